@@ -1,0 +1,151 @@
+#include "app/trevant.h"
+
+#include <charconv>
+
+#include "lib/doshu.h"
+#include "lib/stringu.h"
+#include "rtl/cmdline.h"
+#include "rtl/console.h"
+#include "rtl/exitcode.h"
+#include "rtl/findfile.h"
+#include "rtl/osfile.h"
+#include "rtl/runerror.h"
+
+std::int32_t TotalFuncs = 0;
+
+namespace {
+
+constexpr std::size_t kDocBuffer = 256 * 1024;
+constexpr std::string_view kDocExtension = ".INT";
+
+// Adds with the wrap-around of a signed 32-bit counter.
+std::int32_t AddWrapping(std::int32_t A, std::int32_t B) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
+}
+
+void WriteNumber(TextOut& Out, std::int32_t N) {
+  char Digits[16];
+  auto R = std::to_chars(Digits, Digits + sizeof Digits, N);
+  Out.Write(std::string_view(Digits, static_cast<std::size_t>(R.ptr - Digits)));
+}
+
+const ShortString& Separator() {
+  static const ShortString Rule = RepeatString("\xC4", 78);
+  return Rule;
+}
+
+// The line as the keyword tests see it: spaces trimmed at both ends. The tests
+// compare it in upper case, which is UpperString of this view.
+std::string_view Normalise(std::string_view T) { return TrimView(T, OnCenter, ' '); }
+
+}  // namespace
+
+std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+  bool FoundInterface = false;
+  bool FoundImp = false;
+  std::int32_t ThisFuncs = 0;
+
+  while (!FI.Eof() && !FoundImp) {
+    std::string_view T = FI.ReadLn();
+    std::string_view T2 = Normalise(T);
+    if (EqualsUpper(T2, "IMPLEMENTATION"))
+      FoundImp = true;
+    else if (EqualsUpper(T2, "INTERFACE"))
+      FoundInterface = true;
+    else if (IncPreFace || FoundInterface)
+      FO.WriteLn(T);
+  }
+
+  bool InComment = false;
+  if (GetComments) {
+    while (!FI.Eof()) {
+      std::string_view T = FI.ReadLn();
+      std::string_view T2 = Normalise(T);
+      if (EqualsUpper(T2, "[FUNCTION]")) ThisFuncs = AddWrapping(ThisFuncs, 1);
+      if (InComment) {
+        if (StartsUpper(T2, "-*)"))
+          InComment = false;
+        else
+          FO.WriteLn(T);
+      } else if (StartsUpper(T2, "(*-")) {
+        InComment = true;
+        FO.WriteLn();
+        FO.WriteLn(Separator());
+        FO.WriteLn();
+      }
+    }
+  }
+  return ThisFuncs;
+}
+
+void GrabInterface(bool IncPreFace, bool GetComments, const std::string& InFile,
+                   const ShortString& OutFile) {
+  // One source and one documentation file are open at a time; their buffers
+  // serve every call of the run.
+  static TextIn FI(kSourceUnit);
+  static TextOut FO(kDocUnit, kDocBuffer);
+  FI.Reset(InFile);
+  FO.Rewrite(std::string(OutFile.view()));
+  std::int32_t ThisFuncs = ExtractUnit(FI, FO, IncPreFace, GetComments);
+  FI.Close();
+  FO.Close();
+  TotalFuncs = AddWrapping(TotalFuncs, ThisFuncs);
+  Console().Write("  Functions/Procedures:");
+  WriteNumber(Console(), ThisFuncs);
+}
+
+void SearchFiles(const ShortString& WildCard) {
+  TextOut& Con = Console();
+  SearchRec DirInfo;
+  FindFirst(PathStr(WildCard), Archive, DirInfo);
+  while (DosError == 0) {
+    ShortString DestFile = MaskWildcards(PathStr(DirInfo.Name), "*.INT");
+    std::string Source = DirInfo.Dir + DirInfo.Name;
+    Con.Write(DirInfo.Name);
+    Con.Write(" -=> ");
+    Con.Write(DestFile);
+    // A name cut to fit loses its extension and could name another source;
+    // a destination that is the source would be emptied before it is read.
+    if (!DestFile.view().ends_with(kDocExtension)) {
+      Con.Write("  Skipped: the name is too long");
+    } else if (OsSameFile(Source, std::string(DestFile.view()))) {
+      Con.Write("  Skipped: the destination is the source file");
+    } else {
+      GrabInterface(true, true, Source, DestFile);
+    }
+    Con.WriteLn();
+    FindNext(DirInfo);
+  }
+  Con.WriteLn();
+  Con.WriteLn();
+  Con.Write("Total functions/procedures:");
+  WriteNumber(Con, TotalFuncs);
+  Con.WriteLn();
+}
+
+int RunTrevant(std::string_view Tail) {
+  TextOut& Con = Console();
+  try {
+    Con.WriteLn();
+    Con.WriteLn("Corbane Make Documentation (TREVANT) 0.9");
+    Con.WriteLn("Writes the interface part and documentation blocks of Pascal units");
+    Con.WriteLn("to .INT files in the current directory.");
+    Con.WriteLn();
+    std::vector<std::string_view> Words = SplitWords(Tail);
+    if (Words.size() == 1)
+      SearchFiles(ShortString(Words[0]));
+    else
+      Con.WriteLn("Usage:  TREVANT filespec");
+    Con.WriteLn();
+    Con.Flush();
+    return exitcode::kOk;
+  } catch (const RunError& E) {
+    try {
+      Con.Write(FormatRunError(E));
+      Con.Flush();
+    } catch (const RunError&) {
+      // Standard output itself has failed: the exit code still tells.
+    }
+    return E.Code;
+  }
+}

@@ -1,0 +1,34 @@
+// String helpers on bounded strings: ASCII upper case, repetition, trimming of
+// one character. Pure and total: every routine takes its strings by value and
+// returns a new one. The view forms serve the extractor's per-line path, which
+// compares lines without building strings.
+#ifndef TREVANT_LIB_STRINGU_H_
+#define TREVANT_LIB_STRINGU_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "lib/bounded_string.h"
+
+// The side on which TrimChar trims. Other values are possible and trim nothing.
+enum TPad : std::uint8_t { OnLeft = 0, OnCenter = 1, OnRight = 2 };
+
+// a..z become A..Z; every other byte, 0x80 and above included, is unchanged.
+char UpperChar(char C);
+
+ShortString UpperString(ShortString S);
+
+// S appended Count times, cut to 255 bytes.
+ShortString RepeatString(ShortString S, std::uint8_t Count);
+
+// S without the runs of Ch on the side(s) named by TypeOTrim.
+ShortString TrimChar(ShortString S, TPad TypeOTrim, char Ch);
+
+// TrimChar on a view: the kept part of S, as a view into S.
+std::string_view TrimView(std::string_view S, TPad TypeOTrim, char Ch);
+
+// True when UpperString(S) equals Upper exactly, resp. begins with Upper.
+bool EqualsUpper(std::string_view S, std::string_view Upper);
+bool StartsUpper(std::string_view S, std::string_view Upper);
+
+#endif  // TREVANT_LIB_STRINGU_H_

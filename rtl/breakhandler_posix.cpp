@@ -1,0 +1,20 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include "rtl/breakhandler.h"
+#include "rtl/exitcode.h"
+
+namespace {
+
+void OnBreak(int) { ::_exit(exitcode::kBreak); }
+
+}  // namespace
+
+void InstallBreakHandler() {
+  struct sigaction Sa {};
+  Sa.sa_handler = OnBreak;
+  ::sigemptyset(&Sa.sa_mask);
+  ::sigaction(SIGINT, &Sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);  // a closed pipe becomes EPIPE: error 160
+  ::signal(SIGXFSZ, SIG_IGN);  // a file-size limit becomes EFBIG: error 101
+}

@@ -1,0 +1,24 @@
+// Every exit code and error number the tool can end with, named in one place.
+// The numbers are DOS's own: file services 2 to 5, 101 for an incomplete write,
+// 150 plus the device's error for a device failure, 255 for a break.
+#ifndef TREVANT_RTL_EXITCODE_H_
+#define TREVANT_RTL_EXITCODE_H_
+
+namespace exitcode {
+
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kNoMoreFiles = 18;  // search result only, never an exit code
+inline constexpr int kDiskFull = 101;
+inline constexpr int kWriteProtected = 150;
+inline constexpr int kDeviceWriteFault = 160;
+inline constexpr int kDeviceReadFault = 161;
+inline constexpr int kHardwareFailure = 162;
+inline constexpr int kBreak = 255;
+
+}  // namespace exitcode
+
+#endif  // TREVANT_RTL_EXITCODE_H_

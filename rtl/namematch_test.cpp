@@ -1,0 +1,42 @@
+#include "rtl/namematch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(NameMatches, FollowsTheDosWildcardRules) {
+  struct Case {
+    std::string Pattern, Name;
+    bool Want;
+  } Cases[] = {
+      {"*.PAS", "FOO.PAS", true},
+      {"*.PAS", "foo.pas", true},
+      {"*.PAS", "a.b.pas", true},
+      {"*.PAS", "FOO.PASX", false},
+      {"*.PAS", "FOO", false},
+      {"*", "MAKEFILE", true},
+      {"*", "a.b", true},
+      {"*.*", "MAKEFILE", true},
+      {"*.*", "FOO.PAS", true},
+      {"FOO.*", "FOO", true},
+      {"FOO.", "FOO", true},
+      {"FOO.", "FOO.PAS", false},
+      {"????????.???", "FOO.PAS", true},
+      {"????????.???", "FOO.C", true},
+      {"????????.???", "FOO", true},
+      {"????????.???", "FOO.PASX", false},
+      {"FO?.PAS", "FO.PAS", true},
+      {"FO?.PAS", "FOX.PAS", true},
+      {"FO?.PAS", "FOXY.PAS", false},
+      {"F?O.PAS", "FO.PAS", false},  // only a ? before a full stop or the end may match nothing
+      {"FOO*", "FOO.PAS", true},
+      {"FOO", "foo", true},
+      {"FOO", "FOOD", false},
+      {"\xC4*", "\xC4x", true},
+      {"\xE4*", "\xC4x", false},  // bytes 0x80 and above match only themselves
+      {"A?", "A", true},
+      {"", "A", false},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(NameMatches(C.Name, C.Pattern), C.Want) << C.Pattern << " on " << C.Name;
+}

@@ -1,0 +1,78 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "rtl/errnomap_posix.h"
+#include "rtl/exitcode.h"
+#include "rtl/osfile.h"
+
+namespace {
+
+// Opens without blocking (a FIFO put in a file's place must not hang the run),
+// then returns the handle to ordinary blocking I/O.
+int OpenFile(const std::string& Path, int Flags, IoOp Op, OsHandle* H) {
+  int Fd = ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (Fd < 0) return DosErrorFromErrno(errno, Op);
+  int Fl = ::fcntl(Fd, F_GETFL);
+  if (Fl < 0 || ::fcntl(Fd, F_SETFL, Fl & ~O_NONBLOCK) < 0) {
+    int E = errno;
+    ::close(Fd);
+    return DosErrorFromErrno(E, Op);
+  }
+  *H = Fd;
+  return 0;
+}
+
+}  // namespace
+
+int OsOpenRead(const std::string& Path, OsHandle* H) {
+  int E = OpenFile(Path, O_RDONLY, kOpOpen, H);
+  if (E == 0) ::posix_fadvise(static_cast<int>(*H), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return E;
+}
+
+int OsCreate(const std::string& Path, OsHandle* H) {
+  return OpenFile(Path, O_WRONLY | O_CREAT | O_TRUNC, kOpCreate, H);
+}
+
+int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
+  for (;;) {
+    ssize_t R = ::read(static_cast<int>(H), Buf, N);
+    if (R >= 0) {
+      *Got = static_cast<std::size_t>(R);
+      return 0;
+    }
+    if (errno != EINTR) return DosErrorFromErrno(errno, kOpRead);
+  }
+}
+
+int OsWrite(OsHandle H, const char* Buf, std::size_t N) {
+  while (N > 0) {
+    ssize_t R = ::write(static_cast<int>(H), Buf, N);
+    if (R < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno, kOpWrite);
+    }
+    if (R == 0) return exitcode::kDiskFull;  // the write did not complete
+    Buf += R;
+    N -= static_cast<std::size_t>(R);
+  }
+  return 0;
+}
+
+int OsClose(OsHandle H) {
+  if (::close(static_cast<int>(H)) < 0 && errno != EINTR) return DosErrorFromErrno(errno, kOpClose);
+  return 0;
+}
+
+OsHandle OsStdout() { return STDOUT_FILENO; }
+
+bool OsIsTerminal(OsHandle H) { return ::isatty(static_cast<int>(H)) == 1; }
+
+bool OsSameFile(const std::string& A, const std::string& B) {
+  struct stat SA, SB;
+  if (::stat(A.c_str(), &SA) != 0 || ::stat(B.c_str(), &SB) != 0) return false;
+  return SA.st_dev == SB.st_dev && SA.st_ino == SB.st_ino;
+}

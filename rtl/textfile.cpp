@@ -1,0 +1,166 @@
+#include "rtl/textfile.h"
+
+#include <cstring>
+
+#include "rtl/runerror.h"
+
+namespace {
+
+constexpr std::size_t kInBuffer = 256 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+}  // namespace
+
+TextIn::TextIn(std::uint16_t Unit) : unit_(Unit) {}
+
+TextIn::~TextIn() {
+  if (open_) OsClose(h_);
+}
+
+void TextIn::Raise(int Code, std::uint16_t Op) { throw RunError{Code, unit_, Op}; }
+
+void TextIn::Reset(const std::string& Path) {
+  if (open_) OsClose(h_);  // left open by a failed run
+  open_ = false;
+  if (int E = OsOpenRead(Path, &h_)) Raise(E, kOpOpen);
+  open_ = true;
+  ended_ = skip_lf_ = false;
+  pos_ = end_ = 0;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kInBuffer);
+}
+
+bool TextIn::Fill() {
+  pos_ = end_ = 0;
+  if (ended_) return false;
+  std::size_t Got = 0;
+  if (int E = OsRead(h_, buf_.get(), kInBuffer, &Got)) Raise(E, kOpRead);
+  if (Got == 0) {
+    ended_ = true;
+    return false;
+  }
+  // Nothing after a Ctrl-Z is ever part of the input.
+  if (const void* Z = std::memchr(buf_.get(), kCtrlZ, Got)) {
+    Got = static_cast<std::size_t>(static_cast<const char*>(Z) - buf_.get());
+    ended_ = true;
+  }
+  end_ = Got;
+  return Got != 0;
+}
+
+bool TextIn::Settle() {
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return false;
+    if (!skip_lf_) return true;
+    skip_lf_ = false;
+    if (buf_[pos_] == '\n') ++pos_;
+  }
+}
+
+bool TextIn::Eof() { return !Settle(); }
+
+std::string_view TextIn::ReadLn() {
+  if (!Settle()) return {};
+  std::size_t Kept = 0;
+  bool Copied = false;  // the line spans buffers and is gathered in line_
+  for (;;) {
+    const char* S = buf_.get() + pos_;
+    std::size_t Avail = end_ - pos_;
+    const char* Cr = static_cast<const char*>(std::memchr(S, '\r', Avail));
+    std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
+    pos_ += N;
+    if (Cr) {
+      ++pos_;
+      if (pos_ < end_) {
+        if (buf_[pos_] == '\n') ++pos_;
+      } else {
+        skip_lf_ = true;
+      }
+      if (!Copied) return std::string_view(S, N < kMaxLine ? N : kMaxLine);
+    }
+    std::size_t Take = kMaxLine - Kept < N ? kMaxLine - Kept : N;
+    std::memcpy(line_ + Kept, S, Take);
+    Kept += Take;
+    Copied = true;
+    if (Cr || !Fill()) return std::string_view(line_, Kept);
+  }
+}
+
+void TextIn::Close() {
+  open_ = false;
+  if (int E = OsClose(h_)) Raise(E, kOpClose);
+}
+
+TextOut::TextOut(std::uint16_t Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
+
+TextOut::~TextOut() {
+  if (open_ && owned_) OsClose(h_);
+}
+
+void TextOut::Raise(int Code, std::uint16_t Op) {
+  len_ = 0;
+  throw RunError{Code, unit_, Op};
+}
+
+void TextOut::Rewrite(const std::string& Path) {
+  if (open_ && owned_) OsClose(h_);  // left open by a failed run
+  open_ = false;
+  if (int E = OsCreate(Path, &h_)) Raise(E, kOpCreate);
+  open_ = owned_ = true;
+  immediate_ = false;
+  len_ = 0;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
+}
+
+void TextOut::AssignStdout() {
+  h_ = OsStdout();
+  open_ = true;
+  owned_ = false;
+  immediate_ = OsIsTerminal(h_);
+  len_ = 0;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
+}
+
+void TextOut::Put(std::string_view S) {
+  if (S.size() > cap_ - len_) {
+    Flush();
+    if (S.size() > cap_) {
+      if (int E = OsWrite(h_, S.data(), S.size())) Raise(E, kOpWrite);
+      return;
+    }
+  }
+  if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
+  len_ += S.size();
+}
+
+void TextOut::Write(std::string_view S) {
+  Put(S);
+  if (immediate_) Flush();
+}
+
+void TextOut::WriteLn(std::string_view S) {
+  if (S.size() + 2 <= cap_ - len_) {  // the common case: one copy, no checks between
+    if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
+    len_ += S.size();
+    buf_[len_++] = '\r';
+    buf_[len_++] = '\n';
+  } else {
+    Put(S);
+    Put("\r\n");
+  }
+  if (immediate_) Flush();
+}
+
+void TextOut::Flush() {
+  if (len_ == 0) return;
+  std::size_t N = len_;
+  len_ = 0;
+  if (int E = OsWrite(h_, buf_.get(), N)) Raise(E, kOpWrite);
+}
+
+void TextOut::Close() {
+  Flush();
+  open_ = false;
+  if (owned_) {
+    if (int E = OsClose(h_)) Raise(E, kOpClose);
+  }
+}

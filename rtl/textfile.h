@@ -1,0 +1,78 @@
+// DOS text files. Reading: a line ends at CR (an LF right after it is consumed
+// too), any other LF is data, Ctrl-Z ends the input, and at most 255 bytes of a
+// line are kept. Writing: each line goes out followed by CR LF. Every failure
+// raises a RunError naming the file's unit and the operation.
+#ifndef TREVANT_RTL_TEXTFILE_H_
+#define TREVANT_RTL_TEXTFILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "rtl/osfile.h"
+
+inline constexpr std::size_t kMaxLine = 255;
+
+class TextIn {
+ public:
+  explicit TextIn(std::uint16_t Unit);
+  ~TextIn();  // an open file is closed unchecked: the run is already ending
+  TextIn(const TextIn&) = delete;
+  TextIn& operator=(const TextIn&) = delete;
+
+  void Reset(const std::string& Path);  // open for reading
+  bool Eof();                           // no more lines
+  // The next line, at most 255 bytes; valid until the next Eof or ReadLn.
+  std::string_view ReadLn();
+  void Close();
+
+ private:
+  bool Settle();  // true when a byte of a line is ready at pos_
+  bool Fill();    // false when the input has ended
+  void Raise(int Code, std::uint16_t Op);
+
+  std::uint16_t unit_;
+  OsHandle h_ = -1;
+  bool open_ = false;
+  bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
+  bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
+  std::unique_ptr<char[]> buf_;
+  std::size_t pos_ = 0, end_ = 0;
+  char line_[kMaxLine];
+};
+
+class TextOut {
+ public:
+  TextOut(std::uint16_t Unit, std::size_t Capacity);
+  ~TextOut();  // an open file is closed unchecked and its buffered tail is lost
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void Rewrite(const std::string& Path);  // create, or empty an existing file
+  // Standard output; on a terminal every Write goes out at once.
+  void AssignStdout();
+
+  void Write(std::string_view S);
+  void WriteLn(std::string_view S = {});
+  void Flush();
+  void Close();
+  // Forgets buffered bytes; used after a failure, before the message line.
+  void Discard() { len_ = 0; }
+
+ private:
+  void Put(std::string_view S);
+  void Raise(int Code, std::uint16_t Op);
+
+  std::uint16_t unit_;
+  std::size_t cap_;
+  OsHandle h_ = -1;
+  bool open_ = false;
+  bool owned_ = false;
+  bool immediate_ = false;
+  std::unique_ptr<char[]> buf_;
+  std::size_t len_ = 0;
+};
+
+#endif  // TREVANT_RTL_TEXTFILE_H_

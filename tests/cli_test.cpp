@@ -1,0 +1,228 @@
+// The built tool, run in real temporary directories: console bytes, files
+// written and exit codes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kRule(78, '\xC4');
+const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
+
+std::string Totals(int N) { return "\r\n\r\nTotal functions/procedures:" + std::to_string(N) + "\r\n\r\n"; }
+
+RunResult RunIn(const TempDir& Dir, std::vector<std::string> Args) {
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = std::move(Args);
+  return RunTool(O);
+}
+
+// Every file of a directory with its bytes, to show that a run changed nothing.
+std::map<std::string, std::string> Snapshot(const std::string& Dir) {
+  std::map<std::string, std::string> Files;
+  for (const std::string& Name : ListDir(Dir)) {
+    struct stat St;
+    std::string P = Dir + "/" + Name;
+    if (::stat(P.c_str(), &St) == 0 && S_ISREG(St.st_mode)) Files[Name] = ReadFile(P);
+  }
+  return Files;
+}
+
+// The names on the progress lines of a transcript.
+std::vector<std::string> Documented(const std::string& Out) {
+  std::vector<std::string> Names;
+  std::size_t Pos = 0;
+  while ((Pos = Out.find(" -=> ", Pos)) != std::string::npos) {
+    std::size_t Start = Out.rfind("\r\n", Pos) + 2;
+    Names.push_back(Out.substr(Start, Pos - Start));
+    Pos += 5;
+  }
+  return Names;
+}
+
+const std::string kFoo = Dos({"UNIT Foo;", "{ preface }", "INTERFACE", "USES Dos;", "PROCEDURE A;",
+                              "IMPLEMENTATION", "USES Crt;", "(*-", "  [FUNCTION]",
+                              "  A does things", "-*)", "PROCEDURE A; BEGIN END;", "[FUNCTION]",
+                              "END."});
+const std::string kFooDoc = Dos({"UNIT Foo;", "{ preface }", "USES Dos;", "PROCEDURE A;", "", kRule,
+                                 "", "  [FUNCTION]", "  A does things"});
+const std::string kBar = Dos({"UNIT Bar;", "INTERFACE", "CONST B = 1;", "IMPLEMENTATION", "END."});
+const std::string kBarDoc = Dos({"UNIT Bar;", "CONST B = 1;"});
+
+}  // namespace
+
+TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kFoo);
+  WriteFile(Dir / "BAR.PAS", kBar);
+  RunResult R = RunIn(Dir, {"*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() +
+                       "BAR.PAS -=> BAR.INT  Functions/Procedures:0\r\n"
+                       "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" +
+                       Totals(2));
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kFooDoc);
+  EXPECT_EQ(ReadFile(Dir / "BAR.INT"), kBarDoc);
+  EXPECT_EQ(ReadFile(Dir / "FOO.PAS"), kFoo);
+  EXPECT_EQ(ReadFile(Dir / "BAR.PAS"), kBar);
+}
+
+TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
+  const std::vector<std::vector<std::string>> Lines = {{}, {""}, {"a b"}, {"*.PAS", "x"}, {" ", "\t"}};
+  for (const auto& Args : Lines) {
+    TempDir Dir;
+    WriteFile(Dir / "FOO.PAS", kFoo);
+    RunResult R = RunIn(Dir, Args);
+    EXPECT_EQ(R.exit_code, 0);
+    EXPECT_EQ(R.out, Banner() + kUsage) << Args.size() << " arguments";
+    EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
+  }
+}
+
+TEST(Cli, SpacesAndControlBytesAroundTheWordAreNotPartOfIt) {
+  for (std::string Arg : {" FOO.PAS ", "\tFOO.PAS", "FOO.PAS\x01"}) {
+    TempDir Dir;
+    WriteFile(Dir / "FOO.PAS", kFoo);
+    RunResult R = RunIn(Dir, {Arg});
+    EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
+  }
+}
+
+TEST(Cli, NoMatchShowsTheTotalOfZero) {
+  TempDir Dir;
+  for (std::string Spec : {"*.XYZ", "missing-dir/*.PAS", "sub/", "FOO.PAS/x"}) {
+    WriteFile(Dir / "FOO.PAS", kFoo);
+    RunResult R = RunIn(Dir, {Spec});
+    EXPECT_EQ(R.exit_code, 0) << Spec;
+    EXPECT_EQ(R.out, Banner() + Totals(0)) << Spec;
+  }
+  EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
+}
+
+TEST(Cli, OnlyOrdinaryVisibleFilesMatch) {
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", kBar);
+  WriteFile(Dir / "RO.PAS", kBar);
+  ::chmod((Dir / "RO.PAS").c_str(), 0444);
+  WriteFile(Dir / ".HIDDEN.PAS", kBar);
+  ::mkdir((Dir / "DIR.PAS").c_str(), 0755);
+  ::mkdir((Dir / "real").c_str(), 0755);
+  ASSERT_EQ(::symlink("real", (Dir / "LINKDIR.PAS").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (Dir / "DANGLING.PAS").c_str()), 0);
+  ASSERT_EQ(::symlink("A.PAS", (Dir / "LINK.PAS").c_str()), 0);
+  ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
+  auto Before = Snapshot(Dir.path());
+  RunResult R = RunIn(Dir, {"*.pas"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(Documented(R.out), (std::vector<std::string>{"A.PAS", "LINK.PAS", "RO.PAS"}));
+  EXPECT_EQ(ReadFile(Dir / "RO.INT"), kBarDoc);
+  EXPECT_EQ(ReadFile(Dir / "LINK.INT"), kBarDoc);
+  auto After = Snapshot(Dir.path());
+  for (const auto& [Name, Bytes] : Before) EXPECT_EQ(After[Name], Bytes) << Name;
+}
+
+TEST(Cli, WildcardsFollowTheDosRules) {
+  const std::vector<std::string> Files = {"FOO.PAS", "foo.pas", "a.b.pas", "MAKEFILE", "FOO",
+                                          "FO.PAS", "FOX.PAS", "FOXY.PAS", "FOO.C"};
+  struct Case {
+    std::string Spec;
+    std::vector<std::string> Want;
+  } Cases[] = {
+      {"*.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "a.b.pas", "foo.pas"}},
+      {"*", {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
+             "foo.pas"}},
+      {"*.*", {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
+               "foo.pas"}},
+      {"FOO.*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
+      {"FOO.", {"FOO"}},
+      // ? takes any byte, a full stop too: a.b.pas is a?b plus three optional ?.
+      {"????????.???", {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE",
+                        "a.b.pas", "foo.pas"}},
+      {"FO?.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "foo.pas"}},
+      {"FOO*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
+      {"makefile", {"MAKEFILE"}},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    for (const std::string& F : Files) WriteFile(Dir / F, kBar);
+    RunResult R = RunIn(Dir, {C.Spec});
+    EXPECT_EQ(R.exit_code, 0) << C.Spec;
+    EXPECT_EQ(Documented(R.out), C.Want) << C.Spec;
+  }
+}
+
+TEST(Cli, AllFilesSkipsADocumentationFileThatWouldBeItsOwnDestination) {
+  TempDir Dir;
+  const std::string Stale = Dos({"old documentation"});
+  WriteFile(Dir / "OLD.INT", Stale);
+  WriteFile(Dir / "README.TXT", Dos({"Read me.", "IMPLEMENTATION", "(*-", "note"}));
+  RunResult R = RunIn(Dir, {"*.*"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() +
+                       "OLD.INT -=> OLD.INT  Skipped: the destination is the source file\r\n"
+                       "README.TXT -=> README.INT  Functions/Procedures:0\r\n" +
+                       Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "OLD.INT"), Stale);
+  EXPECT_EQ(ReadFile(Dir / "README.INT"), Dos({"Read me.", "", kRule, "", "note"}));
+}
+
+TEST(Cli, ADirectoryPartReadsSourcesThereAndWritesHere) {
+  TempDir Dir;
+  ::mkdir((Dir / "src").c_str(), 0755);
+  ::mkdir((Dir / "out").c_str(), 0755);
+  WriteFile(Dir / "src/FOO.PAS", kFoo);
+  WriteFile(Dir / "out/FOO.PAS", kBar);  // a same-named file where the tool runs is not read
+  RunOptions O;
+  O.cwd = Dir / "out";
+  for (const std::string& Spec : {std::string("../src/*.PAS"), Dir / "src/F*"}) {
+    O.args = {Spec};
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << Spec;
+    EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
+    EXPECT_EQ(ReadFile(Dir / "out/FOO.INT"), kFooDoc) << Spec;
+    EXPECT_FALSE(Exists(Dir / "src/FOO.INT"));
+  }
+  EXPECT_EQ(ReadFile(Dir / "src/FOO.PAS"), kFoo);
+  EXPECT_EQ(ReadFile(Dir / "out/FOO.PAS"), kBar);
+}
+
+TEST(Cli, ASpecificationIsSearchedAsItsFirst79Bytes) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kFoo);
+  // A directory part that leads back here, ending at byte 79 on a pattern that
+  // matches; the bytes after it would make it match nothing.
+  std::string Spec;
+  for (int I = 0; I < 38; ++I) Spec += "./";
+  Spec += "/F*";
+  ASSERT_EQ(Spec.size(), 79u);
+  Spec += "NOTHING";
+  RunResult R = RunIn(Dir, {Spec});
+  EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
+}
+
+TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
+  TempDir Dir;
+  const std::string A = std::string(90, 'x') + ".PAS", B = std::string(100, 'x');
+  const std::string C = std::string(75, 'y') + ".PAS";
+  WriteFile(Dir / A, kBar);
+  WriteFile(Dir / B, kFoo);
+  WriteFile(Dir / C, kBar);
+  auto Before = Snapshot(Dir.path());
+  RunResult R = RunIn(Dir, {"*"});
+  const std::string Cut(79, 'x');
+  EXPECT_EQ(R.out, Banner() + A + " -=> " + Cut + "  Skipped: the name is too long\r\n" + B +
+                       " -=> " + Cut + "  Skipped: the name is too long\r\n" + C + " -=> " +
+                       std::string(75, 'y') + ".INT  Functions/Procedures:0\r\n" + Totals(0));
+  auto After = Snapshot(Dir.path());
+  for (const auto& [Name, Bytes] : Before) EXPECT_EQ(After[Name], Bytes) << Name;
+  EXPECT_FALSE(Exists(Dir / Cut));
+  EXPECT_EQ(ReadFile(Dir / (std::string(75, 'y') + ".INT")), kBarDoc);
+}

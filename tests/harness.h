@@ -1,0 +1,53 @@
+// What the tests share: real temporary directories, whole-file reads and
+// writes, and running the built tool as a child process with its standard
+// output captured (or sent where a test says) and its exit status returned.
+#ifndef TREVANT_TESTS_HARNESS_H_
+#define TREVANT_TESTS_HARNESS_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A fresh directory under the system's temporary directory, removed with its
+// content when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+std::vector<std::string> ListDir(const std::string& dir);  // sorted, without . and ..
+
+// Lines joined with CR LF after each.
+std::string Dos(const std::vector<std::string>& lines);
+
+struct RunOptions {
+  std::string cwd;
+  std::vector<std::string> args;
+  int stdout_fd = -1;               // when set, the child's standard output; nothing is captured
+  std::function<void()> in_child;   // runs in the child just before exec
+  std::function<void(int pid)> while_running;  // runs in the parent once the child has started
+};
+
+struct RunResult {
+  std::string out;   // standard output, byte for byte
+  int exit_code = -1;
+  int signal = 0;    // the signal that ended the child, if one did
+};
+
+RunResult RunTool(const RunOptions& options);
+
+// The banner every run starts with.
+std::string Banner();
+
+#endif  // TREVANT_TESTS_HARNESS_H_
