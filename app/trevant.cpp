@@ -36,7 +36,9 @@ const ShortString& Separator() {
 
 // The line as the keyword tests see it: spaces trimmed at both ends. The tests
 // compare it in upper case, which is UpperString of this view.
-std::string_view Normalise(std::string_view T) { return TrimView(T, OnCenter, ' '); }
+std::string_view Normalise(std::string_view T) {
+  return TrimView(T, OnCenter, ' ');
+}
 
 }  // namespace
 

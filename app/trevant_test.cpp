@@ -30,10 +30,10 @@ Extracted Extract(const std::string& Source, bool IncPreFace = true, bool GetCom
 const std::string kRule(78, '\xC4');
 const std::string kSeparator = "\r\n" + kRule + "\r\n\r\n";
 
-const std::string kWorkedExample = Dos({
-    "UNIT Foo;", "{ preface }", "INTERFACE", "USES Dos;", "PROCEDURE A;", "IMPLEMENTATION",
-    "USES Crt;", "(*-", "  [FUNCTION]", "  A does things", "-*)", "PROCEDURE A; BEGIN END;",
-    "[FUNCTION]", "END."});
+const std::string kWorkedExample =
+    Dos({"UNIT Foo;", "{ preface }", "INTERFACE", "USES Dos;", "PROCEDURE A;", "IMPLEMENTATION",
+         "USES Crt;", "(*-", "  [FUNCTION]", "  A does things", "-*)", "PROCEDURE A; BEGIN END;",
+         "[FUNCTION]", "END."});
 
 }  // namespace
 
@@ -62,27 +62,41 @@ TEST(ExtractUnit, KeywordsMarkersAndDelimiters) {
   } Cases[] = {
       {"keywords in any case, spaces around",
        {"u", " interface ", "a", "   implementation", "(*-", "d"},
-       Dos({"u", "a", "", kRule, "", "d"}), 0},
+       Dos({"u", "a", "", kRule, "", "d"}),
+       0},
       {"keyword with text or a tab is an ordinary line",
        {"Interface { x }", "\tINTERFACE", "IMPLEMENTATION;", "[FUNCTION]"},
-       Dos({"Interface { x }", "\tINTERFACE", "IMPLEMENTATION;", "[FUNCTION]"}), 0},
+       Dos({"Interface { x }", "\tINTERFACE", "IMPLEMENTATION;", "[FUNCTION]"}),
+       0},
       {"a second INTERFACE is dropped", {"INTERFACE", "a", "Interface", "b"}, Dos({"a", "b"}), 0},
       {"no IMPLEMENTATION: everything copied, nothing counted",
-       {"a", "(*-", "[FUNCTION]", "-*)"}, Dos({"a", "(*-", "[FUNCTION]", "-*)"}), 0},
+       {"a", "(*-", "[FUNCTION]", "-*)"},
+       Dos({"a", "(*-", "[FUNCTION]", "-*)"}),
+       0},
       {"marker in any case counts outside blocks",
-       {"IMPLEMENTATION", "  [function]  ", "[Function]", "[FUNCTION] x"}, "", 2},
+       {"IMPLEMENTATION", "  [function]  ", "[Function]", "[FUNCTION] x"},
+       "",
+       2},
       {"delimiters with text after them, indented closing line",
        {"IMPLEMENTATION", "  (*- dropped", "kept", "   -*) dropped", "skipped"},
-       kSeparator + Dos({"kept"}), 0},
+       kSeparator + Dos({"kept"}),
+       0},
       {"an opening line inside a block is text",
-       {"IMPLEMENTATION", "(*-", "(*- text", "-*)"}, kSeparator + Dos({"(*- text"}), 0},
-      {"a one-line block stays open", {"IMPLEMENTATION", "(*- doc -*)", "a", "-*)", "b"},
-       kSeparator + Dos({"a"}), 0},
-      {"a block left open runs to the end", {"IMPLEMENTATION", "(*-", "a", "", "b"},
-       kSeparator + Dos({"a", "", "b"}), 0},
-      {"two blocks, a marker in each", {"IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)", "x", "(*-",
-                                        " [FUNCTION]", "-*)"},
-       kSeparator + Dos({"[FUNCTION]"}) + kSeparator + Dos({" [FUNCTION]"}), 2},
+       {"IMPLEMENTATION", "(*-", "(*- text", "-*)"},
+       kSeparator + Dos({"(*- text"}),
+       0},
+      {"a one-line block stays open",
+       {"IMPLEMENTATION", "(*- doc -*)", "a", "-*)", "b"},
+       kSeparator + Dos({"a"}),
+       0},
+      {"a block left open runs to the end",
+       {"IMPLEMENTATION", "(*-", "a", "", "b"},
+       kSeparator + Dos({"a", "", "b"}),
+       0},
+      {"two blocks, a marker in each",
+       {"IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)", "x", "(*-", " [FUNCTION]", "-*)"},
+       kSeparator + Dos({"[FUNCTION]"}) + kSeparator + Dos({" [FUNCTION]"}),
+       2},
       {"empty source", {}, "", 0},
   };
   for (const Case& C : Cases) {

@@ -22,7 +22,7 @@ class BoundedString {
   constexpr BoundedString() = default;
   // Implicit on purpose: a value handed to a bounded parameter is cut to its bound.
   BoundedString(std::string_view s) { assign(s); }  // NOLINT(google-explicit-constructor)
-  BoundedString(const char* s) : BoundedString(std::string_view(s)) {}  // NOLINT
+  BoundedString(const char* s) : BoundedString(std::string_view(s)) {}         // NOLINT
   BoundedString(const std::string& s) : BoundedString(std::string_view(s)) {}  // NOLINT
   template <std::size_t M>
   BoundedString(const BoundedString<M>& o) : BoundedString(o.view()) {}  // NOLINT

@@ -8,12 +8,8 @@ TEST(PutSlash, AppendsABackslashUnlessOneOrAColonEnds) {
   struct Case {
     std::string S, Want;
   } Cases[] = {
-      {"", ""},
-      {"C:", "C:"},
-      {"C:\\DIR", "C:\\DIR\\"},
-      {"DIR\\", "DIR\\"},
-      {"a/b", "a/b\\"},
-      {std::string(255, 'x'), std::string(255, 'x')},
+      {"", ""},           {"C:", "C:"},     {"C:\\DIR", "C:\\DIR\\"},
+      {"DIR\\", "DIR\\"}, {"a/b", "a/b\\"}, {std::string(255, 'x'), std::string(255, 'x')},
   };
   for (const Case& C : Cases) EXPECT_EQ(PutSlash(C.S).view(), C.Want) << C.S;
 }

@@ -1,6 +1,8 @@
 #include "lib/stringu.h"
 
-char UpperChar(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 0x20) : C; }
+char UpperChar(char C) {
+  return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 0x20) : C;
+}
 
 ShortString UpperString(ShortString S) {
   ShortString R;

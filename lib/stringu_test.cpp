@@ -26,12 +26,9 @@ TEST(RepeatString, RepeatsAndCutsAt255) {
     int Count;
     std::string Want;
   } Cases[] = {
-      {"", 200, ""},
-      {"ab", 0, ""},
-      {"ab", 3, "ababab"},
-      {"\xC4", 78, std::string(78, '\xC4')},
-      {"abc", 100, Abc255},
-      {"x", 255, std::string(255, 'x')},
+      {"", 200, ""},        {"ab", 0, ""},
+      {"ab", 3, "ababab"},  {"\xC4", 78, std::string(78, '\xC4')},
+      {"abc", 100, Abc255}, {"x", 255, std::string(255, 'x')},
   };
   for (const Case& C : Cases) {
     ShortString R = RepeatString(C.S, static_cast<std::uint8_t>(C.Count));

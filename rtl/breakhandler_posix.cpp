@@ -6,7 +6,9 @@
 
 namespace {
 
-void OnBreak(int) { ::_exit(exitcode::kBreak); }
+void OnBreak(int) {
+  ::_exit(exitcode::kBreak);
+}
 
 }  // namespace
 

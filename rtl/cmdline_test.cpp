@@ -18,7 +18,7 @@ TEST(SplitWords, CutsAtEveryRunOfBytesUpToSpace) {
       {"\t*.PAS", {"*.PAS"}},
       {"a b", {"a", "b"}},
       {"a\x01\x1F\x20 b", {"a", "b"}},
-      {"\"a b\"", {"\"a", "b\""}},  // no quoting
+      {"\"a b\"", {"\"a", "b\""}},   // no quoting
       {"\xA0x\x7F", {"\xA0x\x7F"}},  // 0x7F and above are word bytes
   };
   for (const Case& C : Cases) EXPECT_EQ(SplitWords(C.Tail), C.Want) << C.Tail;

@@ -11,7 +11,7 @@
 using OsHandle = std::intptr_t;
 
 int OsOpenRead(const std::string& Path, OsHandle* H);
-int OsCreate(const std::string& Path, OsHandle* H);  // creates or empties
+int OsCreate(const std::string& Path, OsHandle* H);                  // creates or empties
 int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
 int OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
 int OsClose(OsHandle H);

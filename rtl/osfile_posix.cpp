@@ -67,9 +67,13 @@ int OsClose(OsHandle H) {
   return 0;
 }
 
-OsHandle OsStdout() { return STDOUT_FILENO; }
+OsHandle OsStdout() {
+  return STDOUT_FILENO;
+}
 
-bool OsIsTerminal(OsHandle H) { return ::isatty(static_cast<int>(H)) == 1; }
+bool OsIsTerminal(OsHandle H) {
+  return ::isatty(static_cast<int>(H)) == 1;
+}
 
 bool OsSameFile(const std::string& A, const std::string& B) {
   struct stat SA, SB;

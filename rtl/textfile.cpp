@@ -17,7 +17,9 @@ TextIn::~TextIn() {
   if (open_) OsClose(h_);
 }
 
-void TextIn::Raise(int Code, std::uint16_t Op) { throw RunError{Code, unit_, Op}; }
+void TextIn::Raise(int Code, std::uint16_t Op) {
+  throw RunError{Code, unit_, Op};
+}
 
 void TextIn::Reset(const std::string& Path) {
   if (open_) OsClose(h_);  // left open by a failed run
@@ -56,7 +58,9 @@ bool TextIn::Settle() {
   }
 }
 
-bool TextIn::Eof() { return !Settle(); }
+bool TextIn::Eof() {
+  return !Settle();
+}
 
 std::string_view TextIn::ReadLn() {
   if (!Settle()) return {};

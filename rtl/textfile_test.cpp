@@ -37,11 +37,22 @@ TEST(TextIn, ReadsByTheDosTextRules) {
       {"LF after CR LF is data", "a\r\n\nb", {"a", "\nb"}},
       {"CR CR LF", "a\r\r\n", {"a", ""}},
       {"last line without CR", "a\r\nb", {"a", "b"}},
-      {"Ctrl-Z inside a line", "ab\x1A" "cd\r\n", {"ab"}},
-      {"Ctrl-Z first", "\x1A" "ab\r\n", {}},
-      {"Ctrl-Z after a line", "a\r\n\x1A" "b\r\n", {"a"}},
+      {"Ctrl-Z inside a line",
+       "ab\x1A"
+       "cd\r\n",
+       {"ab"}},
+      {"Ctrl-Z first",
+       "\x1A"
+       "ab\r\n",
+       {}},
+      {"Ctrl-Z after a line",
+       "a\r\n\x1A"
+       "b\r\n",
+       {"a"}},
       {"300-byte line", std::string(300, 'x') + "\r\nb", {std::string(255, 'x'), "b"}},
-      {"bytes pass unchanged", std::string("\t\x00\xC4\xFF\r\n", 6), {std::string("\t\x00\xC4\xFF", 4)}},
+      {"bytes pass unchanged",
+       std::string("\t\x00\xC4\xFF\r\n", 6),
+       {std::string("\t\x00\xC4\xFF", 4)}},
   };
   for (const Case& C : Cases) EXPECT_EQ(ReadLines(C.Bytes), C.Want) << C.Name;
 }

@@ -1,9 +1,8 @@
 // The built tool, run in real temporary directories: console bytes, files
 // written and exit codes.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -16,7 +15,9 @@ namespace {
 const std::string kRule(78, '\xC4');
 const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
 
-std::string Totals(int N) { return "\r\n\r\nTotal functions/procedures:" + std::to_string(N) + "\r\n\r\n"; }
+std::string Totals(int N) {
+  return "\r\n\r\nTotal functions/procedures:" + std::to_string(N) + "\r\n\r\n";
+}
 
 RunResult RunIn(const TempDir& Dir, std::vector<std::string> Args) {
   RunOptions O;
@@ -48,10 +49,10 @@ std::vector<std::string> Documented(const std::string& Out) {
   return Names;
 }
 
-const std::string kFoo = Dos({"UNIT Foo;", "{ preface }", "INTERFACE", "USES Dos;", "PROCEDURE A;",
-                              "IMPLEMENTATION", "USES Crt;", "(*-", "  [FUNCTION]",
-                              "  A does things", "-*)", "PROCEDURE A; BEGIN END;", "[FUNCTION]",
-                              "END."});
+const std::string kFoo =
+    Dos({"UNIT Foo;", "{ preface }", "INTERFACE", "USES Dos;", "PROCEDURE A;", "IMPLEMENTATION",
+         "USES Crt;", "(*-", "  [FUNCTION]", "  A does things", "-*)", "PROCEDURE A; BEGIN END;",
+         "[FUNCTION]", "END."});
 const std::string kFooDoc = Dos({"UNIT Foo;", "{ preface }", "USES Dos;", "PROCEDURE A;", "", kRule,
                                  "", "  [FUNCTION]", "  A does things"});
 const std::string kBar = Dos({"UNIT Bar;", "INTERFACE", "CONST B = 1;", "IMPLEMENTATION", "END."});
@@ -76,7 +77,8 @@ TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
 }
 
 TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
-  const std::vector<std::vector<std::string>> Lines = {{}, {""}, {"a b"}, {"*.PAS", "x"}, {" ", "\t"}};
+  const std::vector<std::vector<std::string>> Lines = {
+      {}, {""}, {"a b"}, {"*.PAS", "x"}, {" ", "\t"}};
   for (const auto& Args : Lines) {
     TempDir Dir;
     WriteFile(Dir / "FOO.PAS", kFoo);
@@ -130,22 +132,25 @@ TEST(Cli, OnlyOrdinaryVisibleFilesMatch) {
 }
 
 TEST(Cli, WildcardsFollowTheDosRules) {
-  const std::vector<std::string> Files = {"FOO.PAS", "foo.pas", "a.b.pas", "MAKEFILE", "FOO",
-                                          "FO.PAS", "FOX.PAS", "FOXY.PAS", "FOO.C"};
+  const std::vector<std::string> Files = {"FOO.PAS", "foo.pas", "a.b.pas",  "MAKEFILE", "FOO",
+                                          "FO.PAS",  "FOX.PAS", "FOXY.PAS", "FOO.C"};
   struct Case {
     std::string Spec;
     std::vector<std::string> Want;
   } Cases[] = {
       {"*.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "a.b.pas", "foo.pas"}},
-      {"*", {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
-             "foo.pas"}},
-      {"*.*", {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
-               "foo.pas"}},
+      {"*",
+       {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
+        "foo.pas"}},
+      {"*.*",
+       {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
+        "foo.pas"}},
       {"FOO.*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
       {"FOO.", {"FOO"}},
       // ? takes any byte, a full stop too: a.b.pas is a?b plus three optional ?.
-      {"????????.???", {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE",
-                        "a.b.pas", "foo.pas"}},
+      {"????????.???",
+       {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
+        "foo.pas"}},
       {"FO?.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "foo.pas"}},
       {"FOO*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
       {"makefile", {"MAKEFILE"}},

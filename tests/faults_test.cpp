@@ -2,12 +2,11 @@
 // first failure with the run-time error line and its number as exit code, and
 // leave every source as it was.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -17,10 +16,10 @@
 
 namespace {
 
-const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION", "(*-",
-                               "[FUNCTION]", "-*)"});
-const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;", "", std::string(78, '\xC4'), "",
-                                  "[FUNCTION]"});
+const std::string kUnit =
+    Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)"});
+const std::string kUnitDoc =
+    Dos({"UNIT U;", "PROCEDURE P;", "", std::string(78, '\xC4'), "", "[FUNCTION]"});
 
 }  // namespace
 
@@ -61,7 +60,8 @@ TEST(Faults, ABreakEndsTheRunAtOnceWithCode255AndNoMessage) {
   TempDir Dir;
   // Enough files for the console output to pass its buffer, and a pipe too small
   // to take it: the tool blocks on standard output in the middle of the run.
-  for (int I = 10000; I < 13000; ++I) WriteFile(Dir / (std::to_string(I).insert(0, 1, 'U') + ".PAS"), kUnit);
+  for (int I = 10000; I < 13000; ++I)
+    WriteFile(Dir / (std::to_string(I).insert(0, 1, 'U') + ".PAS"), kUnit);
   int P[2];
   ASSERT_EQ(::pipe2(P, O_CLOEXEC), 0);
   ::fcntl(P[1], F_SETPIPE_SZ, 4096);
@@ -82,7 +82,8 @@ TEST(Faults, ABreakEndsTheRunAtOnceWithCode255AndNoMessage) {
   ::close(P[1]);
   std::string Out;
   char Buf[65536];
-  for (ssize_t N; (N = ::read(P[0], Buf, sizeof Buf)) > 0;) Out.append(Buf, static_cast<std::size_t>(N));
+  for (ssize_t N; (N = ::read(P[0], Buf, sizeof Buf)) > 0;)
+    Out.append(Buf, static_cast<std::size_t>(N));
   ::close(P[0]);
   EXPECT_EQ(R.exit_code, 255);
   EXPECT_EQ(Out.find("Runtime error"), std::string::npos);

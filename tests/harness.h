@@ -34,15 +34,15 @@ std::string Dos(const std::vector<std::string>& lines);
 struct RunOptions {
   std::string cwd;
   std::vector<std::string> args;
-  int stdout_fd = -1;               // when set, the child's standard output; nothing is captured
-  std::function<void()> in_child;   // runs in the child just before exec
+  int stdout_fd = -1;              // when set, the child's standard output; nothing is captured
+  std::function<void()> in_child;  // runs in the child just before exec
   std::function<void(int pid)> while_running;  // runs in the parent once the child has started
 };
 
 struct RunResult {
-  std::string out;   // standard output, byte for byte
+  std::string out;  // standard output, byte for byte
   int exit_code = -1;
-  int signal = 0;    // the signal that ended the child, if one did
+  int signal = 0;  // the signal that ended the child, if one did
 };
 
 RunResult RunTool(const RunOptions& options);
