@@ -34,10 +34,16 @@ const ShortString& Separator() {
   return Rule;
 }
 
-// The line as the keyword tests see it: spaces trimmed at both ends. The tests
-// compare it in upper case, which is UpperString of this view.
-std::string_view Normalise(std::string_view T) {
-  return TrimView(T, OnCenter, ' ');
+// The keyword tests look at a line with its spaces trimmed at both ends, in
+// upper case. Lead is the line without its leading spaces; the first byte
+// decides most lines before the trailing spaces are looked at.
+std::string_view Lead(std::string_view T) {
+  return TrimView(T, OnLeft, ' ');
+}
+
+bool IsWord(std::string_view Lead, std::string_view Upper) {
+  return !Lead.empty() && UpperChar(Lead[0]) == Upper[0] &&
+         EqualsUpper(TrimView(Lead, OnRight, ' '), Upper);
 }
 
 }  // namespace
@@ -49,10 +55,10 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
 
   while (!FI.Eof() && !FoundImp) {
     std::string_view T = FI.ReadLn();
-    std::string_view T2 = Normalise(T);
-    if (EqualsUpper(T2, "IMPLEMENTATION"))
+    std::string_view T2 = Lead(T);
+    if (IsWord(T2, "IMPLEMENTATION"))
       FoundImp = true;
-    else if (EqualsUpper(T2, "INTERFACE"))
+    else if (IsWord(T2, "INTERFACE"))
       FoundInterface = true;
     else if (IncPreFace || FoundInterface)
       FO.WriteLn(T);
@@ -62,8 +68,8 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
   if (GetComments) {
     while (!FI.Eof()) {
       std::string_view T = FI.ReadLn();
-      std::string_view T2 = Normalise(T);
-      if (EqualsUpper(T2, "[FUNCTION]")) ThisFuncs = AddWrapping(ThisFuncs, 1);
+      std::string_view T2 = Lead(T);
+      if (IsWord(T2, "[FUNCTION]")) ThisFuncs = AddWrapping(ThisFuncs, 1);
       if (InComment) {
         if (StartsUpper(T2, "-*)"))
           InComment = false;

@@ -5,7 +5,10 @@
 #ifndef TREVANT_LIB_STRINGU_H_
 #define TREVANT_LIB_STRINGU_H_
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "lib/bounded_string.h"
@@ -14,7 +17,9 @@
 enum TPad : std::uint8_t { OnLeft = 0, OnCenter = 1, OnRight = 2 };
 
 // a..z become A..Z; every other byte, 0x80 and above included, is unchanged.
-char UpperChar(char C);
+inline char UpperChar(char C) {
+  return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 0x20) : C;
+}
 
 ShortString UpperString(ShortString S);
 
@@ -24,11 +29,45 @@ ShortString RepeatString(ShortString S, std::uint8_t Count);
 // S without the runs of Ch on the side(s) named by TypeOTrim.
 ShortString TrimChar(ShortString S, TPad TypeOTrim, char Ch);
 
-// TrimChar on a view: the kept part of S, as a view into S.
-std::string_view TrimView(std::string_view S, TPad TypeOTrim, char Ch);
+// The number of bytes Ch that S begins with. Eight bytes are tested at a time
+// while they last: the first byte that is not Ch is the first non-zero byte of
+// the word XOR eight copies of Ch.
+inline std::size_t LeadingRun(std::string_view S, char Ch) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  std::size_t A = 0;
+  for (; S.size() - A >= 8; A += 8) {
+    std::uint64_t W;
+    std::memcpy(&W, S.data() + A, 8);
+    W ^= kOnes * static_cast<unsigned char>(Ch);
+    if (W != 0) {
+      int Bit =
+          std::endian::native == std::endian::little ? std::countr_zero(W) : std::countl_zero(W);
+      return A + static_cast<std::size_t>(Bit / 8);
+    }
+  }
+  while (A < S.size() && S[A] == Ch) ++A;
+  return A;
+}
 
-// True when UpperString(S) equals Upper exactly, resp. begins with Upper.
-bool EqualsUpper(std::string_view S, std::string_view Upper);
-bool StartsUpper(std::string_view S, std::string_view Upper);
+// TrimChar on a view: the kept part of S, as a view into S.
+inline std::string_view TrimView(std::string_view S, TPad TypeOTrim, char Ch) {
+  std::size_t A = 0, B = S.size();  // the kept bytes are [A, B)
+  if (TypeOTrim == OnLeft || TypeOTrim == OnCenter) A = LeadingRun(S, Ch);
+  if (TypeOTrim == OnCenter || TypeOTrim == OnRight)
+    while (B > A && S[B - 1] == Ch) --B;
+  return S.substr(A, B - A);
+}
+
+// True when UpperString(S) begins with Upper, resp. equals it exactly.
+inline bool StartsUpper(std::string_view S, std::string_view Upper) {
+  if (S.size() < Upper.size()) return false;
+  for (std::size_t I = 0; I < Upper.size(); ++I)
+    if (UpperChar(S[I]) != Upper[I]) return false;
+  return true;
+}
+
+inline bool EqualsUpper(std::string_view S, std::string_view Upper) {
+  return S.size() == Upper.size() && StartsUpper(S, Upper);
+}
 
 #endif  // TREVANT_LIB_STRINGU_H_

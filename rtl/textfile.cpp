@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "rtl/linescan.h"
 #include "rtl/runerror.h"
 
 namespace {
 
-constexpr std::size_t kInBuffer = 256 * 1024;
-constexpr char kCtrlZ = 0x1A;
+constexpr std::size_t kInBuffer = 64 * 1024;
 
 }  // namespace
 
@@ -28,7 +28,10 @@ void TextIn::Reset(const std::string& Path) {
   open_ = true;
   ended_ = skip_lf_ = false;
   pos_ = end_ = 0;
-  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kInBuffer);
+  if (!buf_) {
+    buf_ = std::make_unique_for_overwrite<char[]>(kInBuffer);
+    marks_ = std::make_unique<std::uint64_t[]>(kInBuffer / 64);
+  }
 }
 
 bool TextIn::Fill() {
@@ -41,8 +44,9 @@ bool TextIn::Fill() {
     return false;
   }
   // Nothing after a Ctrl-Z is ever part of the input.
-  if (const void* Z = std::memchr(buf_.get(), kCtrlZ, Got)) {
-    Got = static_cast<std::size_t>(static_cast<const char*>(Z) - buf_.get());
+  std::size_t Z = MarkLineEnds(buf_.get(), Got, marks_.get());
+  if (Z < Got) {
+    Got = Z;
     ended_ = true;
   }
   end_ = Got;
@@ -58,11 +62,7 @@ bool TextIn::Settle() {
   }
 }
 
-bool TextIn::Eof() {
-  return !Settle();
-}
-
-std::string_view TextIn::ReadLn() {
+std::string_view TextIn::ReadLnSlow() {
   if (!Settle()) return {};
   std::size_t Kept = 0;
   bool Copied = false;  // the line spans buffers and is gathered in line_

@@ -5,6 +5,7 @@
 #ifndef TREVANT_RTL_TEXTFILE_H_
 #define TREVANT_RTL_TEXTFILE_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,9 @@ class TextIn {
   void Close();
 
  private:
-  bool Settle();  // true when a byte of a line is ready at pos_
-  bool Fill();    // false when the input has ended
+  bool Settle();                  // true when a byte of a line is ready at pos_
+  bool Fill();                    // false when the input has ended
+  std::string_view ReadLnSlow();  // a line that reaches the end of the buffer
   void Raise(int Code, std::uint16_t Op);
 
   std::uint16_t unit_;
@@ -39,9 +41,33 @@ class TextIn {
   bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
   bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
   std::unique_ptr<char[]> buf_;
+  std::unique_ptr<std::uint64_t[]> marks_;  // the CR bytes of buf_, a bit each
   std::size_t pos_ = 0, end_ = 0;
   char line_[kMaxLine];
 };
+
+// The common case stays inline: a line whose CR and the byte after it are
+// both in the buffer.
+inline bool TextIn::Eof() {
+  return (pos_ < end_ && !skip_lf_) ? false : !Settle();
+}
+
+inline std::string_view TextIn::ReadLn() {
+  if (pos_ < end_ && !skip_lf_) {
+    std::size_t W = pos_ / 64, LastW = (end_ - 1) / 64;
+    std::uint64_t M = marks_[W] & (~std::uint64_t{0} << (pos_ % 64));
+    while (M == 0 && W < LastW) M = marks_[++W];
+    std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(M));
+    if (M != 0 && Cr + 1 < end_) {  // not the last byte: its LF may follow
+      const char* S = buf_.get() + pos_;
+      std::size_t N = Cr - pos_;
+      pos_ = Cr + 1;
+      if (buf_[pos_] == '\n') ++pos_;
+      return std::string_view(S, N < kMaxLine ? N : kMaxLine);
+    }
+  }
+  return ReadLnSlow();
+}
 
 class TextOut {
  public:
