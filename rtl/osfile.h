@@ -19,7 +19,8 @@ int OsClose(OsHandle H);
 OsHandle OsStdout();
 bool OsIsTerminal(OsHandle H);
 
-// True when both paths exist and name the same file.
+// True when both paths exist and name the same file. B is looked up first: when
+// it does not exist, A is not looked at.
 bool OsSameFile(const std::string& A, const std::string& B);
 
 #endif  // TREVANT_RTL_OSFILE_H_

@@ -10,31 +10,30 @@
 
 namespace {
 
-// Opens without blocking (a FIFO put in a file's place must not hang the run),
-// then returns the handle to ordinary blocking I/O.
+// Opens without blocking: a FIFO or device put in a file's place between the
+// search and the open must not hang the run.
 int OpenFile(const std::string& Path, int Flags, IoOp Op, OsHandle* H) {
   int Fd = ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (Fd < 0) return DosErrorFromErrno(errno, Op);
-  int Fl = ::fcntl(Fd, F_GETFL);
-  if (Fl < 0 || ::fcntl(Fd, F_SETFL, Fl & ~O_NONBLOCK) < 0) {
-    int E = errno;
-    ::close(Fd);
-    return DosErrorFromErrno(E, Op);
-  }
   *H = Fd;
   return 0;
 }
 
 }  // namespace
 
+// The source keeps O_NONBLOCK, which changes nothing for a regular file.
 int OsOpenRead(const std::string& Path, OsHandle* H) {
-  int E = OpenFile(Path, O_RDONLY, kOpOpen, H);
-  if (E == 0) ::posix_fadvise(static_cast<int>(*H), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return E;
+  return OpenFile(Path, O_RDONLY, kOpOpen, H);
 }
 
+// The documentation file goes back to blocking writes, whatever it is.
 int OsCreate(const std::string& Path, OsHandle* H) {
-  return OpenFile(Path, O_WRONLY | O_CREAT | O_TRUNC, kOpCreate, H);
+  int E = OpenFile(Path, O_WRONLY | O_CREAT | O_TRUNC, kOpCreate, H);
+  if (E == 0 && ::fcntl(static_cast<int>(*H), F_SETFL, 0) < 0) {
+    E = DosErrorFromErrno(errno, kOpCreate);
+    ::close(static_cast<int>(*H));
+  }
+  return E;
 }
 
 int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
@@ -77,6 +76,6 @@ bool OsIsTerminal(OsHandle H) {
 
 bool OsSameFile(const std::string& A, const std::string& B) {
   struct stat SA, SB;
-  if (::stat(A.c_str(), &SA) != 0 || ::stat(B.c_str(), &SB) != 0) return false;
+  if (::stat(B.c_str(), &SB) != 0 || ::stat(A.c_str(), &SA) != 0) return false;
   return SA.st_dev == SB.st_dev && SA.st_ino == SB.st_ino;
 }

@@ -34,8 +34,14 @@ void TextIn::Reset(const std::string& Path) {
   }
 }
 
+void TextIn::SyncMarks() {
+  w_ = pos_ / 64;
+  cur_ = pos_ < end_ ? marks_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
+}
+
 bool TextIn::Fill() {
   pos_ = end_ = 0;
+  cur_ = 0;
   if (ended_) return false;
   std::size_t Got = 0;
   if (int E = OsRead(h_, buf_.get(), kInBuffer, &Got)) Raise(E, kOpRead);
@@ -50,6 +56,7 @@ bool TextIn::Fill() {
     ended_ = true;
   }
   end_ = Got;
+  SyncMarks();
   return Got != 0;
 }
 
@@ -79,6 +86,7 @@ std::string_view TextIn::ReadLnSlow() {
       } else {
         skip_lf_ = true;
       }
+      SyncMarks();
       if (!Copied) return std::string_view(S, N < kMaxLine ? N : kMaxLine);
     }
     std::size_t Take = kMaxLine - Kept < N ? kMaxLine - Kept : N;

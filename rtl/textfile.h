@@ -33,6 +33,7 @@ class TextIn {
   bool Settle();                  // true when a byte of a line is ready at pos_
   bool Fill();                    // false when the input has ended
   std::string_view ReadLnSlow();  // a line that reaches the end of the buffer
+  void SyncMarks();               // cur_ and w_ for the current pos_
   void Raise(int Code, std::uint16_t Op);
 
   std::uint16_t unit_;
@@ -41,7 +42,11 @@ class TextIn {
   bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
   bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
   std::unique_ptr<char[]> buf_;
-  std::unique_ptr<std::uint64_t[]> marks_;  // the CR bytes of buf_, a bit each
+  // The CR bytes of buf_[0, end_), a bit each. cur_ holds the marks of word w_
+  // that lie at pos_ or later: the CRs not yet consumed.
+  std::unique_ptr<std::uint64_t[]> marks_;
+  std::size_t w_ = 0;
+  std::uint64_t cur_ = 0;
   std::size_t pos_ = 0, end_ = 0;
   char line_[kMaxLine];
 };
@@ -54,15 +59,19 @@ inline bool TextIn::Eof() {
 
 inline std::string_view TextIn::ReadLn() {
   if (pos_ < end_ && !skip_lf_) {
-    std::size_t W = pos_ / 64, LastW = (end_ - 1) / 64;
-    std::uint64_t M = marks_[W] & (~std::uint64_t{0} << (pos_ % 64));
-    while (M == 0 && W < LastW) M = marks_[++W];
-    std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(M));
-    if (M != 0 && Cr + 1 < end_) {  // not the last byte: its LF may follow
+    // The next CR is the lowest mark left: no search depends on where the last
+    // line ended.
+    while (cur_ == 0 && w_ * 64 + 64 < end_) cur_ = marks_[++w_];
+    if (cur_ != 0) {
+      std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(cur_));
+      cur_ &= cur_ - 1;
       const char* S = buf_.get() + pos_;
       std::size_t N = Cr - pos_;
       pos_ = Cr + 1;
-      if (buf_[pos_] == '\n') ++pos_;
+      if (pos_ == end_)
+        skip_lf_ = true;  // the LF, if any, starts the next buffer
+      else if (buf_[pos_] == '\n')
+        ++pos_;
       return std::string_view(S, N < kMaxLine ? N : kMaxLine);
     }
   }
