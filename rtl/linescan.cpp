@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TREVANT_HAVE_AVX2_PATH 1
+#endif
 
 namespace {
 
@@ -44,9 +48,27 @@ std::size_t MarkTail(const char* Buf, std::size_t N, std::uint64_t& Marks) {
   return J;
 }
 
+#if defined(TREVANT_HAVE_AVX2_PATH)
+__attribute__((target("avx2"))) std::size_t MarkBlocksAvx2(const char* Buf, std::size_t N,
+                                                           std::uint64_t* Marks) {
+  const __m256i Cr = _mm256_set1_epi8(kCr), CtrlZ = _mm256_set1_epi8(kCtrlZ);
+  std::size_t B = 0;
+  for (; B + 64 <= N; B += 64) {
+    __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Buf + B));
+    __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Buf + B + 32));
+    auto Lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(X0, Cr)));
+    auto Hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(X1, Cr)));
+    __m256i Z = _mm256_or_si256(_mm256_cmpeq_epi8(X0, CtrlZ), _mm256_cmpeq_epi8(X1, CtrlZ));
+    Marks[B / 64] = Lo | (static_cast<std::uint64_t>(Hi) << 32);
+    if (!_mm256_testz_si256(Z, Z)) break;
+  }
+  return B;
+}
+#endif
+
 }  // namespace
 
-std::size_t MarkLineEnds(const char* Buf, std::size_t N, std::uint64_t* Marks) {
+std::size_t MarkLineEndsBaseline(const char* Buf, std::size_t N, std::uint64_t* Marks) {
   std::size_t B = 0;
   for (; B + 64 <= N; B += 64) {
     bool Z = false;
@@ -54,4 +76,16 @@ std::size_t MarkLineEnds(const char* Buf, std::size_t N, std::uint64_t* Marks) {
     if (Z) return B + MarkTail(Buf + B, 64, Marks[B / 64]);
   }
   return B < N ? B + MarkTail(Buf + B, N - B, Marks[B / 64]) : N;
+}
+
+std::size_t MarkLineEnds(const char* Buf, std::size_t N, std::uint64_t* Marks) {
+#if defined(TREVANT_HAVE_AVX2_PATH)
+  static const bool kAvx2 = __builtin_cpu_supports("avx2");
+  if (kAvx2) {
+    std::size_t B = MarkBlocksAvx2(Buf, N, Marks);
+    if (B + 64 <= N) return B + MarkTail(Buf + B, 64, Marks[B / 64]);  // a Ctrl-Z in this block
+    return B < N ? B + MarkTail(Buf + B, N - B, Marks[B / 64]) : N;
+  }
+#endif
+  return MarkLineEndsBaseline(Buf, N, Marks);
 }

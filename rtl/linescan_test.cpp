@@ -28,13 +28,16 @@ TEST(MarkLineEnds, MarksEveryCrBeforeTheFirstCtrlZ) {
       std::string B(N, 'a');
       // Few Ctrl-Z, so that most buffers run long before one.
       for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 6 : 4)];
-      std::vector<std::uint64_t> Want, Got((N + 63) / 64, ~std::uint64_t{0});
+      std::vector<std::uint64_t> Want;
       std::size_t WantZ = Reference(B, Want);
-      std::size_t GotZ = MarkLineEnds(B.data(), N, Got.data());
-      ASSERT_EQ(GotZ, WantZ) << N << " bytes, round " << Round;
-      // Words past the Ctrl-Z are never looked at; those before it must match.
-      for (std::size_t W = 0; W < Want.size() && W * 64 <= WantZ; ++W)
-        ASSERT_EQ(Got[W], Want[W]) << "word " << W << " of " << N << " bytes, round " << Round;
+      for (auto* Mark : {&MarkLineEnds, &MarkLineEndsBaseline}) {
+        std::vector<std::uint64_t> Got((N + 63) / 64, ~std::uint64_t{0});
+        std::size_t GotZ = Mark(B.data(), N, Got.data());
+        ASSERT_EQ(GotZ, WantZ) << N << " bytes, round " << Round;
+        // Words past the Ctrl-Z are never looked at; those before it must match.
+        for (std::size_t W = 0; W < Want.size() && W * 64 <= WantZ; ++W)
+          ASSERT_EQ(Got[W], Want[W]) << "word " << W << " of " << N << " bytes, round " << Round;
+      }
     }
   }
 }
