@@ -1,16 +1,20 @@
-// Faults produced for real against the built tool: each run must stop at the
-// first failure with the run-time error line and its number as exit code, and
-// leave every source as it was.
+// Faults produced for real against the built tool. Each run must stop at the
+// first failure with the run-time error line (on the unfinished progress line)
+// and its number as exit code, keep every documentation file closed before the
+// failure, touch nothing after it, and leave every source as it was.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <string>
-#include <thread>
 
 #include "tests/harness.h"
 
@@ -20,76 +24,252 @@ const std::string kUnit =
     Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)"});
 const std::string kUnitDoc =
     Dos({"UNIT U;", "PROCEDURE P;", "", std::string(78, '\xC4'), "", "[FUNCTION]"});
+const std::string kFirstLine = "A.PAS -=> A.INT  Functions/Procedures:1\r\n";
+
+// A directory with A.PAS, B.PAS and C.PAS: the second of them meets the fault.
+struct ThreeUnits {
+  TempDir Dir;
+  ThreeUnits(const std::string& B = kUnit) {
+    WriteFile(Dir / "A.PAS", kUnit);
+    WriteFile(Dir / "B.PAS", B);
+    WriteFile(Dir / "C.PAS", kUnit);
+  }
+  RunResult Run(RunOptions O = {}) const {
+    O.cwd = Dir.path();
+    O.args = {"*.PAS"};
+    return RunTool(O);
+  }
+  // What every failure at B leaves: A documented, nothing after B, sources intact.
+  void ExpectStoppedAtB(const std::string& B) const {
+    EXPECT_EQ(ReadFile(Dir / "A.INT"), kUnitDoc);
+    EXPECT_FALSE(Exists(Dir / "C.INT"));
+    EXPECT_EQ(ReadFile(Dir / "A.PAS"), kUnit);
+    EXPECT_EQ(ReadFile(Dir / "B.PAS"), B);
+    EXPECT_EQ(ReadFile(Dir / "C.PAS"), kUnit);
+  }
+};
+
+std::string StopsAt(const std::string& Progress, const char* Message) {
+  return Banner() + kFirstLine + Progress + Message;
+}
+
+bool IsRoot() {
+  return ::geteuid() == 0;
+}
+
+// In the child: when the suite runs as root, become the unprivileged user, so
+// that access rights apply.
+void BecomeNobody() {
+  if (!IsRoot()) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(124);
+}
+
+// A copy of the tool that any user can run, and a directory any user can write.
+std::string OpenToAll(const TempDir& Dir) {
+  ::chmod(Dir.path().c_str(), 0777);
+  std::string Copy = Dir / "tool";
+  WriteFile(Copy, ReadFile(ToolBinary()));
+  ::chmod(Copy.c_str(), 0755);
+  return Copy;
+}
+
+// The run over many units that blocks on its console, with Change made while
+// it waits; returns the output and the name of the unit the run stopped at.
+struct BlockedRun {
+  TempDir Dir;
+  RunResult R;
+  std::string Stopped;  // e.g. U11392
+  explicit BlockedRun(const std::function<void(const TempDir&)>& Change) {
+    ::mkdir((Dir / "src").c_str(), 0755);
+    ::mkdir((Dir / "out").c_str(), 0755);
+    MakeManyUnits(Dir / "src", kUnit);
+    RunOptions O;
+    O.cwd = Dir / "out";
+    O.args = {"../src/*.PAS"};
+    R = RunUntilBlocked(O, [&](int) { Change(Dir); });
+    std::size_t Msg = R.out.rfind("Runtime error");
+    std::size_t Line = R.out.rfind("\r\n", Msg) + 2;
+    if (Msg != std::string::npos) Stopped = R.out.substr(Line, 6);
+  }
+  // The progress line the message must follow, then every document before it.
+  void ExpectStoppedCleanly(const std::string& Message) const {
+    ASSERT_FALSE(Stopped.empty()) << R.out.substr(R.out.size() > 200 ? R.out.size() - 200 : 0);
+    std::string Tail = Stopped + ".PAS -=> " + Stopped + ".INT" + Message;
+    ASSERT_GE(R.out.size(), Tail.size());
+    EXPECT_EQ(R.out.substr(R.out.size() - Tail.size()), Tail);
+    int StoppedAt = std::stoi(Stopped.substr(1));
+    ASSERT_GT(StoppedAt, 10000);
+    std::vector<std::string> Docs = ListDir(Dir / "out");
+    EXPECT_EQ(Docs.size(), static_cast<std::size_t>(StoppedAt - 10000));
+    for (const std::string& D : Docs) EXPECT_EQ(ReadFile(Dir / ("out/" + D)), kUnitDoc) << D;
+  }
+};
 
 }  // namespace
 
-TEST(Faults, ADestinationThatIsADirectoryStopsWithError5) {
-  TempDir Dir;
-  WriteFile(Dir / "A.PAS", kUnit);
-  WriteFile(Dir / "B.PAS", kUnit);
-  WriteFile(Dir / "C.PAS", kUnit);
-  ::mkdir((Dir / "B.INT").c_str(), 0755);
-  RunOptions O;
-  O.cwd = Dir.path();
-  O.args = {"*.PAS"};
-  RunResult R = RunTool(O);
-  EXPECT_EQ(R.exit_code, 5);
-  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INT  Functions/Procedures:1\r\n" +
-                       "B.PAS -=> B.INTRuntime error 005 at 0002:0002.\r\n");
-  EXPECT_EQ(ReadFile(Dir / "A.INT"), kUnitDoc);  // closed before the failure
-  EXPECT_FALSE(Exists(Dir / "C.INT"));           // nothing after it is touched
-  for (const char* S : {"A.PAS", "B.PAS", "C.PAS"}) EXPECT_EQ(ReadFile(Dir / S), kUnit);
+TEST(Faults, Error2ASourceGoneBeforeItIsOpened) {
+  BlockedRun B([](const TempDir& Dir) { ::rename((Dir / "src").c_str(), (Dir / "gone").c_str()); });
+  EXPECT_EQ(B.R.exit_code, 2);
+  B.ExpectStoppedCleanly("Runtime error 002 at 0001:0001.\r\n");
+  for (const std::string& S : ListDir(B.Dir / "gone"))
+    ASSERT_EQ(ReadFile(B.Dir / ("gone/" + S)), kUnit);
 }
 
-TEST(Faults, StandardOutputOnAFullDeviceStopsWithError101) {
-  TempDir Dir;
-  WriteFile(Dir / "A.PAS", kUnit);
+TEST(Faults, Error3ASourcePathThatIsNoLongerADirectory) {
+  BlockedRun B([](const TempDir& Dir) {
+    ::rename((Dir / "src").c_str(), (Dir / "moved").c_str());
+    WriteFile(Dir / "src", "a file where the directory was");
+  });
+  EXPECT_EQ(B.R.exit_code, 3);
+  B.ExpectStoppedCleanly("Runtime error 003 at 0001:0001.\r\n");
+  for (const std::string& S : ListDir(B.Dir / "moved"))
+    ASSERT_EQ(ReadFile(B.Dir / ("moved/" + S)), kUnit);
+}
+
+TEST(Faults, Error4TooManyOpenFiles) {
+  ThreeUnits U;
+  RunOptions O;
+  // Standard input, output and error, and one more: the source takes the last.
+  O.in_child = [] {
+    ::close_range(3, ~0u, 0);
+    struct rlimit L = {4, 4};
+    ::setrlimit(RLIMIT_NOFILE, &L);
+  };
+  RunResult R = U.Run(O);
+  EXPECT_EQ(R.exit_code, 4);
+  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INTRuntime error 004 at 0002:0002.\r\n");
+  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
+  EXPECT_EQ(ReadFile(U.Dir / "A.PAS"), kUnit);
+}
+
+TEST(Faults, Error5ADestinationThatIsADirectory) {
+  ThreeUnits U;
+  ::mkdir((U.Dir / "B.INT").c_str(), 0755);
+  RunResult R = U.Run();
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 005 at 0002:0002.\r\n"));
+  U.ExpectStoppedAtB(kUnit);
+}
+
+TEST(Faults, Error5AReadOnlyDestination) {
+  ThreeUnits U;
+  const std::string Old = Dos({"kept"});
+  WriteFile(U.Dir / "B.INT", Old);
+  ::chmod((U.Dir / "B.INT").c_str(), 0444);
+  RunOptions O;
+  O.binary = OpenToAll(U.Dir);
+  O.in_child = BecomeNobody;
+  RunResult R = U.Run(O);
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 005 at 0002:0002.\r\n"));
+  EXPECT_EQ(ReadFile(U.Dir / "B.INT"), Old);
+  U.ExpectStoppedAtB(kUnit);
+}
+
+TEST(Faults, Error5AnUnreadableSource) {
+  ThreeUnits U;
+  ::chmod((U.Dir / "B.PAS").c_str(), 0);
+  RunOptions O;
+  O.binary = OpenToAll(U.Dir);
+  O.in_child = BecomeNobody;
+  RunResult R = U.Run(O);
+  ::chmod((U.Dir / "B.PAS").c_str(), 0644);
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 005 at 0001:0001.\r\n"));
+  EXPECT_FALSE(Exists(U.Dir / "B.INT"));  // the source is opened first
+  U.ExpectStoppedAtB(kUnit);
+}
+
+TEST(Faults, Error101StandardOutputOnAFullDevice) {
+  ThreeUnits U;
   int Full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(Full, 0);
   RunOptions O;
-  O.cwd = Dir.path();
-  O.args = {"*.PAS"};
   O.stdout_fd = Full;
-  RunResult R = RunTool(O);
+  RunResult R = U.Run(O);
   ::close(Full);
   EXPECT_EQ(R.exit_code, 101);
-  EXPECT_EQ(ReadFile(Dir / "A.PAS"), kUnit);
+  EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
 }
 
-TEST(Faults, ABreakEndsTheRunAtOnceWithCode255AndNoMessage) {
-  TempDir Dir;
-  // Enough files for the console output to pass its buffer, and a pipe too small
-  // to take it: the tool blocks on standard output in the middle of the run.
-  for (int I = 10000; I < 13000; ++I)
-    WriteFile(Dir / (std::to_string(I).insert(0, 1, 'U') + ".PAS"), kUnit);
+TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
+  std::vector<std::string> Lines = {"UNIT Big;", "INTERFACE"};
+  for (int I = 0; I < 4000; ++I) Lines.push_back(std::string(98, 'i'));
+  const std::string Big = Dos(Lines);
+  ThreeUnits U(Big);
+  RunOptions O;
+  O.in_child = [] {
+    struct rlimit L = {100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &L);
+  };
+  RunResult R = U.Run(O);
+  EXPECT_EQ(R.exit_code, 101);
+  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 101 at 0002:0004.\r\n"));
+  EXPECT_EQ(ReadFile(U.Dir / "B.INT").size(), 100000u);  // what landed before the limit
+  U.ExpectStoppedAtB(Big);
+}
+
+TEST(Faults, Error150ADestinationOnAReadOnlyFileSystem) {
+  ThreeUnits U;
+  const std::string D = U.Dir.path();
+  // In the child's own mount namespace the directory becomes a read-only view of itself.
+  auto MakeReadOnly = [D] {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(D.c_str(), D.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, D.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      ::_exit(125);
+    if (::chdir(D.c_str()) != 0) ::_exit(125);  // onto the read-only view
+  };
+  pid_t Probe = ::fork();
+  if (Probe == 0) {
+    MakeReadOnly();
+    ::_exit(0);
+  }
+  int Status = 0;
+  ::waitpid(Probe, &Status, 0);
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+    std::printf("skipped: this machine allows no read-only bind mount in a mount namespace\n");
+    GTEST_SKIP() << "no read-only bind mount here";
+  }
+  RunOptions O;
+  O.in_child = MakeReadOnly;
+  RunResult R = U.Run(O);
+  EXPECT_EQ(R.exit_code, 150);
+  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INTRuntime error 150 at 0002:0002.\r\n");
+  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
+  EXPECT_EQ(ReadFile(U.Dir / "A.PAS"), kUnit);
+}
+
+TEST(Faults, Error160StandardOutputOnAPipeWithoutReader) {
+  ThreeUnits U;
   int P[2];
   ASSERT_EQ(::pipe2(P, O_CLOEXEC), 0);
-  ::fcntl(P[1], F_SETPIPE_SZ, 4096);
-  int Capacity = ::fcntl(P[1], F_GETPIPE_SZ);
+  ::close(P[0]);
+  RunOptions O;
+  O.stdout_fd = P[1];
+  RunResult R = U.Run(O);
+  ::close(P[1]);
+  EXPECT_EQ(R.exit_code, 160);
+  EXPECT_EQ(R.signal, 0);
+  // The console is buffered: the documents were all closed before it failed.
+  for (const char* D : {"A.INT", "B.INT", "C.INT"}) EXPECT_EQ(ReadFile(U.Dir / D), kUnitDoc);
+  EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
+}
+
+TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
+  TempDir Dir;
+  MakeManyUnits(Dir.path(), kUnit);
   RunOptions O;
   O.cwd = Dir.path();
   O.args = {"*.PAS"};
-  O.stdout_fd = P[1];
-  O.while_running = [&](int Pid) {
-    int Queued = 0;
-    for (int Tries = 0; Tries < 6000 && Queued < Capacity; ++Tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ::ioctl(P[0], FIONREAD, &Queued);
-    }
-    ::kill(Pid, SIGINT);
-  };
-  RunResult R = RunTool(O);
-  ::close(P[1]);
-  std::string Out;
-  char Buf[65536];
-  for (ssize_t N; (N = ::read(P[0], Buf, sizeof Buf)) > 0;)
-    Out.append(Buf, static_cast<std::size_t>(N));
-  ::close(P[0]);
+  RunResult R = RunUntilBlocked(O, [](int Pid) { ::kill(Pid, SIGINT); });
   EXPECT_EQ(R.exit_code, 255);
-  EXPECT_EQ(Out.find("Runtime error"), std::string::npos);
-  EXPECT_EQ(Out.rfind(Banner(), 0), 0u);
+  EXPECT_EQ(R.out.find("Runtime error"), std::string::npos);
+  EXPECT_EQ(R.out.rfind(Banner(), 0), 0u);
   // The first files were closed before the break and keep their content.
   EXPECT_EQ(ReadFile(Dir / "U10000.INT"), kUnitDoc);
   EXPECT_EQ(ReadFile(Dir / "U10500.INT"), kUnitDoc);
   EXPECT_FALSE(Exists(Dir / "U12999.INT"));
+  EXPECT_EQ(ReadFile(Dir / "U12999.PAS"), kUnit);
 }

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +92,10 @@ std::string Dos(const std::vector<std::string>& lines) {
   return s;
 }
 
+std::string ToolBinary() {
+  return TREVANT_BINARY;
+}
+
 std::string Banner() {
   return Dos({"", "Corbane Make Documentation (TREVANT) 0.9",
               "Writes the interface part and documentation blocks of Pascal units",
@@ -101,7 +107,7 @@ RunResult RunTool(const RunOptions& options) {
   bool capture = options.stdout_fd < 0;
   if (capture && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
-  std::vector<std::string> argv_s = {TREVANT_BINARY};
+  std::vector<std::string> argv_s = {options.binary.empty() ? TREVANT_BINARY : options.binary};
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_s) argv.push_back(a.data());
@@ -134,9 +140,48 @@ RunResult RunTool(const RunOptions& options) {
     ::close(pipe_fds[0]);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.max_rss_kib = usage.ru_maxrss;
   return result;
+}
+
+RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>& blocked) {
+  int p[2];
+  if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  ::fcntl(p[1], F_SETPIPE_SZ, 4096);
+  int capacity = ::fcntl(p[1], F_GETPIPE_SZ);
+  std::string out;
+  options.stdout_fd = p[1];
+  options.while_running = [&](int pid) {
+    int queued = 0;
+    for (int tries = 0; tries < 6000 && queued < capacity; ++tries) {
+      ::usleep(10000);
+      ::ioctl(p[0], FIONREAD, &queued);
+    }
+    if (queued < capacity) throw std::runtime_error("the tool never filled its pipe");
+    blocked(pid);
+    ::close(p[1]);
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(p[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(p[0]);
+  };
+  RunResult result = RunTool(options);
+  result.out = std::move(out);
+  return result;
+}
+
+void MakeManyUnits(const std::string& dir, const std::string& unit) {
+  for (int i = 10000; i < 13000; ++i) {
+    std::string name = std::to_string(i).insert(0, 1, 'U');
+    WriteFile(dir + "/" + name + ".PAS", unit);
+  }
 }

@@ -32,6 +32,7 @@ std::vector<std::string> ListDir(const std::string& dir);  // sorted, without . 
 std::string Dos(const std::vector<std::string>& lines);
 
 struct RunOptions {
+  std::string binary;  // the tool to run; the built one when empty
   std::string cwd;
   std::vector<std::string> args;
   int stdout_fd = -1;              // when set, the child's standard output; nothing is captured
@@ -42,10 +43,23 @@ struct RunOptions {
 struct RunResult {
   std::string out;  // standard output, byte for byte
   int exit_code = -1;
-  int signal = 0;  // the signal that ended the child, if one did
+  int signal = 0;        // the signal that ended the child, if one did
+  long max_rss_kib = 0;  // the child's peak resident memory
 };
 
 RunResult RunTool(const RunOptions& options);
+
+// Runs the tool with its standard output on a pipe too small for what it
+// writes, calls blocked(pid) once the tool waits on that pipe in the middle of
+// its run, then reads the pipe to the end. options.stdout_fd is ignored.
+RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>& blocked);
+
+// Makes enough small units named U10000.PAS ... in dir for the console output
+// of a run over them to pass the console's buffer several times.
+void MakeManyUnits(const std::string& dir, const std::string& unit);
+
+// The path of the built tool.
+std::string ToolBinary();
 
 // The banner every run starts with.
 std::string Banner();
