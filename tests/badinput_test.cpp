@@ -1,0 +1,160 @@
+// Hostile and odd input survived: binary and endless lines, odd names, huge
+// directories, special files, and a source that changes while it is read. No
+// run may crash, hang, grow its memory with the input, or write anywhere but
+// its current directory.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kRule(78, '\xC4');
+
+RunResult RunIn(const std::string& Dir, const std::string& Spec) {
+  RunOptions O;
+  O.cwd = Dir;
+  O.args = {Spec};
+  return RunTool(O);
+}
+
+// The peak memory of a run over one tiny unit: what any run needs anyway.
+long BaselineRssKiB() {
+  TempDir Dir;
+  WriteFile(Dir / "T.PAS", Dos({"UNIT T;"}));
+  return RunIn(Dir.path(), "*.PAS").max_rss_kib;
+}
+
+}  // namespace
+
+TEST(BadInput, BinaryAndEndlessLinesInConstantMemory) {
+  TempDir Dir;
+  // A gibibyte of NUL bytes with no CR at all (sparse: it takes no disk).
+  int Fd = ::open((Dir / "ZERO.PAS").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(Fd, 0);
+  ASSERT_EQ(::ftruncate(Fd, 1l << 30), 0);
+  ::close(Fd);
+  std::string Ff = std::string(70000, '\xFF') + "\r\n" + std::string(3, '\0') + "\r" +
+                   std::string(5 << 20, 'm') + "IMPLEMENTATION\r\n(*-\r\nx";
+  WriteFile(Dir / "FF.PAS", Ff);
+  RunResult R = RunIn(Dir.path(), "*.PAS");
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.signal, 0);
+  EXPECT_EQ(ReadFile(Dir / "ZERO.INT"), std::string(255, '\0') + "\r\n");
+  EXPECT_EQ(ReadFile(Dir / "FF.INT"),
+            Dos({std::string(255, '\xFF'), std::string(3, '\0'), std::string(255, 'm'), "(*-", "x"}));
+  EXPECT_LT(R.max_rss_kib - BaselineRssKiB(), 2048) << "peak " << R.max_rss_kib << " KiB";
+}
+
+TEST(BadInput, OddNamesAreDocumentedUnderTheirOwnNames) {
+  TempDir Dir;
+  const std::string Unit = Dos({"UNIT X;", "INTERFACE", "CONST C = 1;"});
+  const std::vector<std::string> Names = {"my unit.PAS", "\xC4\xE9t\xE9.PAS", "back\\slash.PAS",
+                                          std::string(251, 'n') + ".PAS"};
+  for (const std::string& N : Names) WriteFile(Dir / N, Unit);
+  RunResult R = RunIn(Dir.path(), "*.PAS");
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_NE(R.out.find("my unit.PAS -=> my unit.INT  Functions/Procedures:0\r\n"), std::string::npos);
+  EXPECT_NE(R.out.find("\xC4\xE9t\xE9.PAS -=> \xC4\xE9t\xE9.INT  Functions/Procedures:0\r\n"),
+            std::string::npos);
+  EXPECT_NE(R.out.find(std::string(251, 'n') + ".PAS -=> " + std::string(79, 'n') +
+                       "  Skipped: the name is too long\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(Dir / "my unit.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
+  EXPECT_EQ(ReadFile(Dir / "\xC4\xE9t\xE9.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
+  // A backslash in a name is a directory part to the renaming rule: the
+  // documentation file keeps the whole name, in the current directory.
+  EXPECT_EQ(ReadFile(Dir / "back\\slash.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
+  EXPECT_EQ(ListDir(Dir.path()).size(), Names.size() + 3);
+}
+
+TEST(BadInput, SpecialFilesWithMatchingNamesAreNeverOpened) {
+  TempDir Dir;
+  WriteFile(Dir / "REAL.PAS", Dos({"UNIT R;"}));
+  ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", (Dir / "NULL.PAS").c_str()), 0);
+  ASSERT_EQ(::symlink("LOOP.PAS", (Dir / "LOOP.PAS").c_str()), 0);
+  ASSERT_EQ(::symlink("A.PAS", (Dir / "B.PAS").c_str()), 0);
+  ASSERT_EQ(::symlink("B.PAS", (Dir / "A.PAS").c_str()), 0);
+  int S = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un Addr{};
+  Addr.sun_family = AF_UNIX;
+  std::string SockPath = Dir / "SOCK.PAS";
+  ASSERT_LT(SockPath.size(), sizeof Addr.sun_path);
+  std::copy(SockPath.begin(), SockPath.end(), Addr.sun_path);
+  ASSERT_EQ(::bind(S, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
+  bool Device = ::mknod((Dir / "DEV.PAS").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+  if (!Device) std::printf("no device node made (not root): that case is left out\n");
+  RunResult R = RunIn(Dir.path(), "*.PAS");
+  ::close(S);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + "REAL.PAS -=> REAL.INT  Functions/Procedures:0\r\n" +
+                       "\r\n\r\nTotal functions/procedures:0\r\n\r\n");
+}
+
+TEST(BadInput, AHundredThousandMatchesInTheMemoryOfTheirNames) {
+  TempDir Dir;
+  for (int I = 0; I < 100000; ++I) {
+    int Fd = ::open((Dir / (std::to_string(100000 + I).insert(0, 1, 'F') + ".PAS")).c_str(),
+                    O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(Fd, 0);
+    ::close(Fd);
+  }
+  RunResult R = RunIn(Dir.path(), "*.PAS");
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ListDir(Dir.path()).size(), 200000u);
+  std::size_t Lines = 0;
+  for (std::size_t P = 0; (P = R.out.find(" -=> ", P)) != std::string::npos; P += 5) ++Lines;
+  EXPECT_EQ(Lines, 100000u);
+  EXPECT_EQ(ReadFile(Dir / "F199999.INT"), "");
+  // 100,000 names of 11 bytes: a few MiB at most beyond a run over one file.
+  EXPECT_LT(R.max_rss_kib - BaselineRssKiB(), 8192) << "peak " << R.max_rss_kib << " KiB";
+}
+
+TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {
+  TempDir Dir;
+  const std::string Line(60, 'L');
+  std::vector<std::string> Lines(100000, Line);
+  const std::string Body = Dos(Lines);
+  WriteFile(Dir / "MOVING.PAS", Body);
+  std::atomic<bool> Done{false};
+  // Shrinks the source to nothing and grows it back, over and over.
+  std::thread Writer([&] {
+    while (!Done) {
+      ::truncate((Dir / "MOVING.PAS").c_str(), 0);
+      int Fd = ::open((Dir / "MOVING.PAS").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (Fd < 0) continue;
+      for (std::size_t Off = 0; Off < Body.size() && !Done; Off += 65536)
+        if (::write(Fd, Body.data() + Off, std::min<std::size_t>(65536, Body.size() - Off)) < 0) break;
+      ::close(Fd);
+    }
+  });
+  for (int Run = 0; Run < 20; ++Run) {
+    RunResult R = RunIn(Dir.path(), "*.PAS");
+    ASSERT_EQ(R.exit_code, 0);
+    ASSERT_EQ(R.signal, 0);
+  }
+  Done = true;
+  Writer.join();
+  // Whatever the tool saw, it wrote whole lines of the source, or the part of
+  // one that was there when it read it.
+  std::string Doc = ReadFile(Dir / "MOVING.INT");
+  for (std::size_t P = 0; P < Doc.size();) {
+    std::size_t E = Doc.find("\r\n", P);
+    ASSERT_NE(E, std::string::npos);
+    std::string L = Doc.substr(P, E - P);
+    ASSERT_EQ(L, Line.substr(0, L.size()));
+    P = E + 2;
+  }
+}
