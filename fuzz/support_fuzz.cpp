@@ -1,0 +1,114 @@
+// Fuzzes the support routines and the name matcher against the properties
+// they promise. The first byte picks the routine and its small arguments; the
+// rest of the input is split at the first NUL into two strings.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/doshu.h"
+#include "lib/stringu.h"
+#include "rtl/namematch.h"
+
+namespace {
+
+void Check(bool Ok) {
+  if (!Ok) std::abort();
+}
+
+bool EqCi(char A, char B) { return UpperChar(A) == UpperChar(B); }
+
+// The matching rules written as a recursion over (pattern, name) positions.
+bool Reference(std::string_view P, std::string_view N) {
+  std::vector<signed char> Memo((P.size() + 1) * (N.size() + 1), -1);
+  auto Optional = [&](std::size_t I) {
+    while (I < P.size() && P[I] == '?') ++I;
+    return I == P.size() || P[I] == '.';
+  };
+  auto Go = [&](auto&& Self, std::size_t I, std::size_t J) -> bool {
+    signed char& M = Memo[I * (N.size() + 1) + J];
+    if (M >= 0) return M;
+    bool R;
+    if (I == P.size())
+      R = J == N.size();
+    else if (P[I] == '*')
+      R = Self(Self, I + 1, J) || (J < N.size() && Self(Self, I, J + 1));
+    else if (P[I] == '?')
+      R = (J < N.size() && Self(Self, I + 1, J + 1)) || (Optional(I) && Self(Self, I + 1, J));
+    else
+      R = J < N.size() && EqCi(P[I], N[J]) && Self(Self, I + 1, J + 1);
+    M = R;
+    return R;
+  };
+  return Go(Go, 0, 0);
+}
+
+bool ReferenceMatches(std::string_view Name, std::string_view Pattern) {
+  if (Pattern.empty()) return false;
+  if (Reference(Pattern, Name)) return true;
+  return Name.find('.') == std::string_view::npos && Reference(Pattern, std::string(Name) + ".");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  if (Size == 0) return 0;
+  std::string_view In(reinterpret_cast<const char*>(Data + 1), Size - 1);
+  std::size_t Nul = In.find('\0');
+  std::string_view A = In.substr(0, Nul), B = Nul == std::string_view::npos ? "" : In.substr(Nul + 1);
+  std::uint8_t Pick = Data[0];
+  ShortString S(A);
+
+  switch (Pick % 8) {
+    case 0: {
+      ShortString U = UpperString(S);
+      Check(U.size() == S.size());
+      for (std::size_t I = 0; I < S.size(); ++I) Check(U.data()[I] == UpperChar(S.data()[I]));
+      break;
+    }
+    case 1: {
+      std::uint8_t Count = static_cast<std::uint8_t>(B.empty() ? Pick : B[0]);
+      ShortString R = RepeatString(S, Count);
+      std::size_t Want = std::min<std::size_t>(255, S.size() * Count);
+      Check(R.size() == Want);
+      for (std::size_t I = 0; I < R.size(); ++I) Check(R.data()[I] == S.data()[I % S.size()]);
+      break;
+    }
+    case 2: {
+      auto Side = static_cast<TPad>((Pick >> 3) % 4);
+      char Ch = B.empty() ? ' ' : B[0];
+      ShortString T = TrimChar(S, Side, Ch);
+      Check(T.size() <= S.size());
+      Check(S.view().find(T.view()) != std::string_view::npos);
+      if (Side == OnLeft || Side == OnCenter) Check(T.At(1) != static_cast<unsigned char>(Ch));
+      if (Side == OnRight || Side == OnCenter) Check(T.At(T.size()) != static_cast<unsigned char>(Ch));
+      if (Side > OnRight) Check(T == S.view());
+      break;
+    }
+    case 3: {
+      ShortString P = PutSlash(S);
+      Check(P.size() >= S.size() && P.size() <= 255);
+      Check(P.view().substr(0, S.size()) == S.view());
+      break;
+    }
+    case 4: {
+      DirStr D = PredDir(DirStr(A));
+      Check(D.size() <= 67);
+      break;
+    }
+    case 5: {
+      PathStr M = MaskWildcards(PathStr(A), PathStr(B));
+      Check(M.size() <= 79);
+      if (B.empty()) Check(M == PathStr(A).view());
+      break;
+    }
+    default: {
+      std::string_view Pattern = A.substr(0, 79);
+      Check(NameMatches(B, Pattern) == ReferenceMatches(B, Pattern));
+      break;
+    }
+  }
+  return 0;
+}
