@@ -3,13 +3,12 @@
 // run may crash, hang, grow its memory with the input, or write anywhere but
 // its current directory.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <set>
@@ -52,34 +51,42 @@ TEST(BadInput, BinaryAndEndlessLinesInConstantMemory) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.signal, 0);
   EXPECT_EQ(ReadFile(Dir / "ZERO.INT"), std::string(255, '\0') + "\r\n");
-  EXPECT_EQ(ReadFile(Dir / "FF.INT"),
-            Dos({std::string(255, '\xFF'), std::string(3, '\0'), std::string(255, 'm'), "(*-", "x"}));
+  EXPECT_EQ(ReadFile(Dir / "FF.INT"), Dos({std::string(255, '\xFF'), std::string(3, '\0'),
+                                           std::string(255, 'm'), "(*-", "x"}));
   EXPECT_LT(R.max_rss_kib - BaselineRssKiB(), 2048) << "peak " << R.max_rss_kib << " KiB";
 }
 
 TEST(BadInput, OddNamesAreDocumentedUnderTheirOwnNames) {
   TempDir Dir;
   const std::string Unit = Dos({"UNIT X;", "INTERFACE", "CONST C = 1;"});
-  const std::vector<std::string> Names = {"my unit.PAS", "\xC4\xE9t\xE9.PAS", "back\\slash.PAS",
-                                          std::string(251, 'n') + ".PAS"};
+  // On Windows a backslash is a separator, names are not bytes but characters
+  // and a path has at most 260 of them: only the space is tried there.
+  std::vector<std::string> Names = {"my unit.PAS"};
+  if (!WindowsSide())
+    Names.insert(Names.end(),
+                 {"\xC4\xE9t\xE9.PAS", "back\\slash.PAS", std::string(251, 'n') + ".PAS"});
   for (const std::string& N : Names) WriteFile(Dir / N, Unit);
   RunResult R = RunIn(Dir.path(), "*.PAS");
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_NE(R.out.find("my unit.PAS -=> my unit.INT  Functions/Procedures:0\r\n"), std::string::npos);
+  EXPECT_NE(R.out.find("my unit.PAS -=> my unit.INT  Functions/Procedures:0\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(Dir / "my unit.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
+  std::size_t TooLong = WindowsSide() ? 0 : 1;  // the 251-byte name gets no document
+  EXPECT_EQ(ListDir(Dir.path()).size(), 2 * Names.size() - TooLong);
+  if (WindowsSide()) return;
   EXPECT_NE(R.out.find("\xC4\xE9t\xE9.PAS -=> \xC4\xE9t\xE9.INT  Functions/Procedures:0\r\n"),
             std::string::npos);
   EXPECT_NE(R.out.find(std::string(251, 'n') + ".PAS -=> " + std::string(79, 'n') +
                        "  Skipped: the name is too long\r\n"),
             std::string::npos);
-  EXPECT_EQ(ReadFile(Dir / "my unit.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
   EXPECT_EQ(ReadFile(Dir / "\xC4\xE9t\xE9.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
   // A backslash in a name is a directory part to the renaming rule: the
   // documentation file keeps the whole name, in the current directory.
   EXPECT_EQ(ReadFile(Dir / "back\\slash.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
-  EXPECT_EQ(ListDir(Dir.path()).size(), Names.size() + 3);
 }
 
 TEST(BadInput, SpecialFilesWithMatchingNamesAreNeverOpened) {
+  SKIP_ON_WINDOWS_SIDE("Unix special files, which Wine shows as ordinary ones");
   TempDir Dir;
   WriteFile(Dir / "REAL.PAS", Dos({"UNIT R;"}));
   ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
@@ -104,6 +111,8 @@ TEST(BadInput, SpecialFilesWithMatchingNamesAreNeverOpened) {
 }
 
 TEST(BadInput, AHundredThousandMatchesInTheMemoryOfTheirNames) {
+  SKIP_ON_WINDOWS_SIDE(
+      "Wine looks names up without regard to case, scanning the directory each time");
   TempDir Dir;
   for (int I = 0; I < 100000; ++I) {
     int Fd = ::open((Dir / (std::to_string(100000 + I).insert(0, 1, 'F') + ".PAS")).c_str(),
@@ -136,7 +145,8 @@ TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {
       int Fd = ::open((Dir / "MOVING.PAS").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
       if (Fd < 0) continue;
       for (std::size_t Off = 0; Off < Body.size() && !Done; Off += 65536)
-        if (::write(Fd, Body.data() + Off, std::min<std::size_t>(65536, Body.size() - Off)) < 0) break;
+        if (::write(Fd, Body.data() + Off, std::min<std::size_t>(65536, Body.size() - Off)) < 0)
+          break;
       ::close(Fd);
     }
   });

@@ -77,23 +77,37 @@ TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
 }
 
 TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
-  const std::vector<std::vector<std::string>> Lines = {
-      {}, {""}, {"a b"}, {"*.PAS", "x"}, {" ", "\t"}};
-  for (const auto& Args : Lines) {
+  // On Windows an argument with a space or tab, or an empty one, reaches the
+  // tool in quotes, and quotes are bytes of a word: "" is one word there.
+  struct Case {
+    std::vector<std::string> Args;
+    bool UsageOnWindows;
+  } Cases[] = {
+      {{}, true}, {{""}, false}, {{"a b"}, true}, {{"*.PAS", "x"}, true}, {{" ", "\t"}, true}};
+  for (const Case& C : Cases) {
     TempDir Dir;
     WriteFile(Dir / "FOO.PAS", kFoo);
-    RunResult R = RunIn(Dir, Args);
+    RunResult R = RunIn(Dir, C.Args);
     EXPECT_EQ(R.exit_code, 0);
-    EXPECT_EQ(R.out, Banner() + kUsage) << Args.size() << " arguments";
+    bool Usage = !WindowsSide() || C.UsageOnWindows;
+    EXPECT_EQ(R.out, Banner() + (Usage ? kUsage : Totals(0))) << C.Args.size() << " arguments";
     EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
   }
 }
 
 TEST(Cli, SpacesAndControlBytesAroundTheWordAreNotPartOfIt) {
-  for (std::string Arg : {" FOO.PAS ", "\tFOO.PAS", "FOO.PAS\x01"}) {
+  struct Case {
+    std::string Arg;
+    bool QuotedOnWindows;  // then the quotes make three words, or two
+  } Cases[] = {{" FOO.PAS ", true}, {"\tFOO.PAS", true}, {"FOO.PAS\x01", false}};
+  for (const Case& C : Cases) {
     TempDir Dir;
     WriteFile(Dir / "FOO.PAS", kFoo);
-    RunResult R = RunIn(Dir, {Arg});
+    RunResult R = RunIn(Dir, {C.Arg});
+    if (WindowsSide() && C.QuotedOnWindows) {
+      EXPECT_EQ(R.out, Banner() + kUsage);
+      continue;
+    }
     EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
   }
 }
@@ -120,7 +134,10 @@ TEST(Cli, OnlyOrdinaryVisibleFilesMatch) {
   ASSERT_EQ(::symlink("real", (Dir / "LINKDIR.PAS").c_str()), 0);
   ASSERT_EQ(::symlink("nowhere", (Dir / "DANGLING.PAS").c_str()), 0);
   ASSERT_EQ(::symlink("A.PAS", (Dir / "LINK.PAS").c_str()), 0);
-  ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
+  // Under Wine a FIFO looks like an ordinary file; Windows has none.
+  if (!WindowsSide()) {
+    ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
+  }
   auto Before = Snapshot(Dir.path());
   RunResult R = RunIn(Dir, {"*.pas"});
   EXPECT_EQ(R.exit_code, 0);
@@ -134,33 +151,36 @@ TEST(Cli, OnlyOrdinaryVisibleFilesMatch) {
 TEST(Cli, WildcardsFollowTheDosRules) {
   const std::vector<std::string> Files = {"FOO.PAS", "foo.pas", "a.b.pas",  "MAKEFILE", "FOO",
                                           "FO.PAS",  "FOX.PAS", "FOXY.PAS", "FOO.C"};
+  using Names = std::vector<std::string>;
+  const Names All = {"FO.PAS",   "FOO",      "FOO.C",   "FOO.PAS", "FOX.PAS",
+                     "FOXY.PAS", "MAKEFILE", "a.b.pas", "foo.pas"};
+  // The Windows side uses the system's own matching. Wine departs from it in
+  // two cases, which are not checked there: Windows gives every name but
+  // a.b.pas for ????????.???, and FO.PAS too for FO?.PAS.
   struct Case {
     std::string Spec;
-    std::vector<std::string> Want;
+    Names Want, WantOnWindows;
+    bool WineDeparts = false;
   } Cases[] = {
-      {"*.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "a.b.pas", "foo.pas"}},
-      {"*",
-       {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
-        "foo.pas"}},
-      {"*.*",
-       {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
-        "foo.pas"}},
-      {"FOO.*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
-      {"FOO.", {"FOO"}},
+      {"*.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "a.b.pas", "foo.pas"}, {}},
+      {"*", All, {}},
+      {"*.*", All, {}},
+      {"FOO.*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}, {}},
+      {"FOO.", {"FOO"}, {}},
       // ? takes any byte, a full stop too: a.b.pas is a?b plus three optional ?.
-      {"????????.???",
-       {"FO.PAS", "FOO", "FOO.C", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "MAKEFILE", "a.b.pas",
-        "foo.pas"}},
-      {"FO?.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "foo.pas"}},
-      {"FOO*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
-      {"makefile", {"MAKEFILE"}},
+      {"????????.???", All, {}, true},
+      {"FO?.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "foo.pas"}, {}, true},
+      {"FOO*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}, {}},
+      {"makefile", {"MAKEFILE"}, {}},
   };
   for (const Case& C : Cases) {
+    if (WindowsSide() && C.WineDeparts) continue;
     TempDir Dir;
     for (const std::string& F : Files) WriteFile(Dir / F, kBar);
     RunResult R = RunIn(Dir, {C.Spec});
     EXPECT_EQ(R.exit_code, 0) << C.Spec;
-    EXPECT_EQ(Documented(R.out), C.Want) << C.Spec;
+    const Names& Want = WindowsSide() && !C.WantOnWindows.empty() ? C.WantOnWindows : C.Want;
+    EXPECT_EQ(Documented(R.out), Want) << C.Spec;
   }
 }
 

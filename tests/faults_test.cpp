@@ -49,12 +49,12 @@ struct ThreeUnits {
   }
 };
 
-std::string StopsAt(const std::string& Progress, const char* Message) {
-  return Banner() + kFirstLine + Progress + Message;
-}
-
 bool IsRoot() {
   return ::geteuid() == 0;
+}
+
+std::string StopsAt(const std::string& Progress, const char* Message) {
+  return Banner() + kFirstLine + Progress + Message;
 }
 
 // In the child: when the suite runs as root, become the unprivileged user, so
@@ -108,7 +108,11 @@ struct BlockedRun {
 }  // namespace
 
 TEST(Faults, Error2ASourceGoneBeforeItIsOpened) {
-  BlockedRun B([](const TempDir& Dir) { ::rename((Dir / "src").c_str(), (Dir / "gone").c_str()); });
+  BlockedRun B([](const TempDir& Dir) {
+    ::mkdir((Dir / "gone").c_str(), 0755);
+    for (const std::string& S : ListDir(Dir / "src"))
+      ::rename((Dir / ("src/" + S)).c_str(), (Dir / ("gone/" + S)).c_str());
+  });
   EXPECT_EQ(B.R.exit_code, 2);
   B.ExpectStoppedCleanly("Runtime error 002 at 0001:0001.\r\n");
   for (const std::string& S : ListDir(B.Dir / "gone"))
@@ -127,6 +131,7 @@ TEST(Faults, Error3ASourcePathThatIsNoLongerADirectory) {
 }
 
 TEST(Faults, Error4TooManyOpenFiles) {
+  SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
   ThreeUnits U;
   RunOptions O;
   // Standard input, output and error, and one more: the source takes the last.
@@ -152,6 +157,7 @@ TEST(Faults, Error5ADestinationThatIsADirectory) {
 }
 
 TEST(Faults, Error5AReadOnlyDestination) {
+  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
   ThreeUnits U;
   const std::string Old = Dos({"kept"});
   WriteFile(U.Dir / "B.INT", Old);
@@ -167,6 +173,7 @@ TEST(Faults, Error5AReadOnlyDestination) {
 }
 
 TEST(Faults, Error5AnUnreadableSource) {
+  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
   ThreeUnits U;
   ::chmod((U.Dir / "B.PAS").c_str(), 0);
   RunOptions O;
@@ -193,6 +200,7 @@ TEST(Faults, Error101StandardOutputOnAFullDevice) {
 }
 
 TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
+  SKIP_ON_WINDOWS_SIDE("a Unix file-size limit, whose signal ends Wine");
   std::vector<std::string> Lines = {"UNIT Big;", "INTERFACE"};
   for (int I = 0; I < 4000; ++I) Lines.push_back(std::string(98, 'i'));
   const std::string Big = Dos(Lines);
@@ -210,6 +218,7 @@ TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
 }
 
 TEST(Faults, Error150ADestinationOnAReadOnlyFileSystem) {
+  SKIP_ON_WINDOWS_SIDE("Wine's server opens files outside the child's mount namespace");
   ThreeUnits U;
   const std::string D = U.Dir.path();
   // In the child's own mount namespace the directory becomes a read-only view of itself.

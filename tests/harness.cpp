@@ -107,7 +107,12 @@ RunResult RunTool(const RunOptions& options) {
   bool capture = options.stdout_fd < 0;
   if (capture && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
-  std::vector<std::string> argv_s = {options.binary.empty() ? TREVANT_BINARY : options.binary};
+  std::vector<std::string> argv_s;
+  if (WindowsSide()) {
+    argv_s = {"wine", std::getenv("TREVANT_TEST_WINDOWS_EXE")};
+  } else {
+    argv_s = {options.binary.empty() ? TREVANT_BINARY : options.binary};
+  }
   argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_s) argv.push_back(a.data());
@@ -123,7 +128,7 @@ RunResult RunTool(const RunOptions& options) {
     int null_in = ::open("/dev/null", O_RDONLY);
     if (null_in >= 0) ::dup2(null_in, STDIN_FILENO);
     if (options.in_child) options.in_child();
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(122);
   }
   RunResult result;
@@ -184,4 +189,18 @@ void MakeManyUnits(const std::string& dir, const std::string& unit) {
     std::string name = std::to_string(i).insert(0, 1, 'U');
     WriteFile(dir + "/" + name + ".PAS", unit);
   }
+}
+
+bool WindowsSide() {
+  const char* exe = std::getenv("TREVANT_TEST_WINDOWS_EXE");
+  if (exe == nullptr || *exe == '\0') return false;
+  // Wine, quiet, in a prefix of its own beside the tool unless one is named.
+  static const bool prepared = [exe] {
+    ::setenv("WINEDEBUG", "-all", 0);
+    std::string dir(exe);
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    ::setenv("WINEPREFIX", (dir + "wineprefix").c_str(), 0);
+    return true;
+  }();
+  return prepared;
 }

@@ -61,6 +61,16 @@ void MakeManyUnits(const std::string& dir, const std::string& unit);
 // The path of the built tool.
 std::string ToolBinary();
 
+// True when the tests run the Windows build of the tool (under Wine, named by
+// the environment variable TREVANT_TEST_WINDOWS_EXE) instead of the native one.
+bool WindowsSide();
+
+// Skips a test that has no meaning for the Windows build, saying why.
+#define SKIP_ON_WINDOWS_SIDE(why)                               \
+  do {                                                          \
+    if (WindowsSide()) GTEST_SKIP() << "Windows side: " << why; \
+  } while (0)
+
 // The banner every run starts with.
 std::string Banner();
 
