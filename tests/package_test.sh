@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the tool with `cmake --install` and from its .deb (unpacked into a
+# temporary root with dpkg -x), and runs each installed binary on the
+# examples: both must document them exactly as the built tool does.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+document() {  # TOOL DIR: documents the examples into DIR, keeping the console too
+  mkdir -p "$2"
+  (cd "$2" && "$1" "$src/examples/*.PAS" > console.txt)
+}
+
+document "$build/trevant" "$work/expected"
+
+cmake --install "$build" --prefix "$work/prefix" > /dev/null
+test -x "$work/prefix/bin/trevant"
+test -f "$work/prefix/share/man/man1/trevant.1"
+document "$work/prefix/bin/trevant" "$work/installed"
+diff -r "$work/expected" "$work/installed"
+
+(cd "$build" && cpack -G DEB -B "$work/deb" > /dev/null)
+deb=$(ls "$work"/deb/*.deb)
+dpkg-deb --field "$deb" Package Version Depends
+dpkg -x "$deb" "$work/root"
+test -f "$work/root/usr/share/man/man1/trevant.1"
+document "$work/root/usr/bin/trevant" "$work/from-deb"
+diff -r "$work/expected" "$work/from-deb"
+echo "installed and packaged binaries document the examples as the built one does"
