@@ -29,4 +29,8 @@ extern int DosError;
 void FindFirst(const PathStr& Path, std::uint8_t Attr, SearchRec& F);
 void FindNext(SearchRec& F);
 
+// For the platform's FindFirst: once F.Found holds every match, puts them in
+// byte order and returns the first.
+void StartResults(SearchRec& F);
+
 #endif  // TREVANT_RTL_FINDFILE_H_

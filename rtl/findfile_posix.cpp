@@ -2,14 +2,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "rtl/exitcode.h"
 #include "rtl/findfile.h"
 #include "rtl/namematch.h"
-
-int DosError = 0;
 
 namespace {
 
@@ -49,17 +46,5 @@ void FindFirst(const PathStr& Path, std::uint8_t /*Attr*/, SearchRec& F) {
     }
   }
   ::closedir(D);
-  std::sort(F.Found.begin(), F.Found.end());
-  F.Found.shrink_to_fit();
-  FindNext(F);
-}
-
-void FindNext(SearchRec& F) {
-  if (F.Next >= F.Found.size()) {
-    DosError = exitcode::kNoMoreFiles;
-    F.Name.clear();
-    return;
-  }
-  F.Name = std::move(F.Found[F.Next++]);
-  DosError = 0;
+  StartResults(F);
 }

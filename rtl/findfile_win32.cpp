@@ -1,12 +1,9 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "rtl/exitcode.h"
 #include "rtl/findfile.h"
-
-int DosError = 0;
 
 namespace {
 
@@ -42,17 +39,5 @@ void FindFirst(const PathStr& Path, std::uint8_t /*Attr*/, SearchRec& F) {
     } while (::FindNextFileA(H, &D));
     ::FindClose(H);
   }
-  std::sort(F.Found.begin(), F.Found.end());
-  F.Found.shrink_to_fit();
-  FindNext(F);
-}
-
-void FindNext(SearchRec& F) {
-  if (F.Next >= F.Found.size()) {
-    DosError = exitcode::kNoMoreFiles;
-    F.Name.clear();
-    return;
-  }
-  F.Name = std::move(F.Found[F.Next++]);
-  DosError = 0;
+  StartResults(F);
 }

@@ -39,6 +39,13 @@ struct ThreeUnits {
     O.args = {"*.PAS"};
     return RunTool(O);
   }
+  // A failure at the first documentation file: the message on its progress
+  // line, nothing written, the source intact.
+  void ExpectStoppedAtA(const RunResult& R, const char* Message) const {
+    EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INT" + Message);
+    EXPECT_FALSE(Exists(Dir / "A.INT"));
+    EXPECT_EQ(ReadFile(Dir / "A.PAS"), kUnit);
+  }
   // What every failure at B leaves: A documented, nothing after B, sources intact.
   void ExpectStoppedAtB(const std::string& B) const {
     EXPECT_EQ(ReadFile(Dir / "A.INT"), kUnitDoc);
@@ -142,9 +149,7 @@ TEST(Faults, Error4TooManyOpenFiles) {
   };
   RunResult R = U.Run(O);
   EXPECT_EQ(R.exit_code, 4);
-  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INTRuntime error 004 at 0002:0002.\r\n");
-  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
-  EXPECT_EQ(ReadFile(U.Dir / "A.PAS"), kUnit);
+  U.ExpectStoppedAtA(R, "Runtime error 004 at 0002:0002.\r\n");
 }
 
 TEST(Faults, Error5ADestinationThatIsADirectory) {
@@ -245,9 +250,7 @@ TEST(Faults, Error150ADestinationOnAReadOnlyFileSystem) {
   O.in_child = MakeReadOnly;
   RunResult R = U.Run(O);
   EXPECT_EQ(R.exit_code, 150);
-  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INTRuntime error 150 at 0002:0002.\r\n");
-  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
-  EXPECT_EQ(ReadFile(U.Dir / "A.PAS"), kUnit);
+  U.ExpectStoppedAtA(R, "Runtime error 150 at 0002:0002.\r\n");
 }
 
 TEST(Faults, Error160StandardOutputOnAPipeWithoutReader) {
