@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ int OpenFile(const std::string& Path, int Flags, IoOp Op, OsHandle* H) {
   return 0;
 }
 
+void WaitFor(OsHandle H, short Events) {
+  struct pollfd P = {static_cast<int>(H), Events, 0};
+  while (::poll(&P, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 // The source keeps O_NONBLOCK, which changes nothing for a regular file.
@@ -26,16 +33,13 @@ int OsOpenRead(const std::string& Path, OsHandle* H) {
   return OpenFile(Path, O_RDONLY, kOpOpen, H);
 }
 
-// The documentation file goes back to blocking writes, whatever it is.
 int OsCreate(const std::string& Path, OsHandle* H) {
-  int E = OpenFile(Path, O_WRONLY | O_CREAT | O_TRUNC, kOpCreate, H);
-  if (E == 0 && ::fcntl(static_cast<int>(*H), F_SETFL, 0) < 0) {
-    E = DosErrorFromErrno(errno, kOpCreate);
-    ::close(static_cast<int>(*H));
-  }
-  return E;
+  return OpenFile(Path, O_WRONLY | O_CREAT | O_TRUNC, kOpCreate, H);
 }
 
+// Handles stay non-blocking (standard output may be so too): when one has
+// nothing to give or no room yet, the call waits for it and tries again, as a
+// blocking one would. A regular file never makes it wait.
 int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   for (;;) {
     ssize_t R = ::read(static_cast<int>(H), Buf, N);
@@ -43,7 +47,11 @@ int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
       *Got = static_cast<std::size_t>(R);
       return 0;
     }
-    if (errno != EINTR) return DosErrorFromErrno(errno, kOpRead);
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      WaitFor(H, POLLIN);
+    } else if (errno != EINTR) {
+      return DosErrorFromErrno(errno, kOpRead);
+    }
   }
 }
 
@@ -51,6 +59,10 @@ int OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   while (N > 0) {
     ssize_t R = ::write(static_cast<int>(H), Buf, N);
     if (R < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitFor(H, POLLOUT);
+        continue;
+      }
       if (errno == EINTR) continue;
       return DosErrorFromErrno(errno, kOpWrite);
     }

@@ -168,3 +168,49 @@ TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {
     P = E + 2;
   }
 }
+
+TEST(BadInput, NonBlockingOutputsAreWaitedFor) {
+  SKIP_ON_WINDOWS_SIDE("a Unix FIFO and non-blocking descriptors");
+  TempDir Dir;
+  // A documentation file that is a FIFO, with a reader that starts late: the
+  // document is larger than the FIFO holds.
+  std::vector<std::string> Lines = {"UNIT Big;"};
+  for (int I = 0; I < 3000; ++I) Lines.push_back(std::string(100, 'b'));
+  WriteFile(Dir / "BIG.PAS", Dos(Lines));
+  ASSERT_EQ(::mkfifo((Dir / "BIG.INT").c_str(), 0644), 0);
+  std::string Got;
+  std::thread Reader([&] {
+    int Fd = ::open((Dir / "BIG.INT").c_str(), O_RDONLY | O_CLOEXEC);
+    ::usleep(200000);
+    char Buf[4096];
+    for (ssize_t N; (N = ::read(Fd, Buf, sizeof Buf)) > 0;)
+      Got.append(Buf, static_cast<std::size_t>(N));
+    ::close(Fd);
+  });
+  ::usleep(50000);  // the reader has the FIFO open before the tool opens it
+  // Standard output non-blocking too, on a pipe read only after a while.
+  int P[2];
+  ASSERT_EQ(::pipe2(P, O_CLOEXEC | O_NONBLOCK), 0);
+  ::fcntl(P[0], F_SETFL, 0);
+  ::fcntl(P[1], F_SETPIPE_SZ, 4096);
+  MakeManyUnits(Dir.path(), Dos({"UNIT U;"}));
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  O.stdout_fd = P[1];
+  std::string Out;
+  O.while_running = [&](int) {
+    ::close(P[1]);
+    ::usleep(300000);
+    char Buf[65536];
+    for (ssize_t N; (N = ::read(P[0], Buf, sizeof Buf)) > 0;)
+      Out.append(Buf, static_cast<std::size_t>(N));
+  };
+  RunResult R = RunTool(O);
+  Reader.join();
+  ::close(P[0]);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(Got, Dos(Lines));
+  EXPECT_NE(Out.find("BIG.PAS -=> BIG.INT  Functions/Procedures:0\r\n"), std::string::npos);
+  EXPECT_NE(Out.find("\r\n\r\nTotal functions/procedures:0\r\n\r\n"), std::string::npos);
+}
