@@ -30,7 +30,7 @@ void TextIn::Reset(const std::string& Path) {
   pos_ = end_ = 0;
   if (!buf_) {
     buf_ = std::make_unique_for_overwrite<char[]>(kInBuffer);
-    marks_ = std::make_unique<std::uint64_t[]>(kInBuffer / 64);
+    marks_ = std::make_unique<std::uint64_t[]>(kInBuffer / 64 + 1);
   }
 }
 
@@ -56,6 +56,7 @@ bool TextIn::Fill() {
     ended_ = true;
   }
   end_ = Got;
+  marks_[(Got + 63) / 64] = 0;
   SyncMarks();
   return Got != 0;
 }

@@ -42,8 +42,9 @@ class TextIn {
   bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
   bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
   std::unique_ptr<char[]> buf_;
-  // The CR bytes of buf_[0, end_), a bit each. cur_ holds the marks of word w_
-  // that lie at pos_ or later: the CRs not yet consumed.
+  // The CR bytes of buf_[0, end_), a bit each, then a word of zeros. cur_
+  // holds the marks of word w_ that lie at pos_ or later: the CRs not yet
+  // consumed.
   std::unique_ptr<std::uint64_t[]> marks_;
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;
@@ -59,12 +60,16 @@ inline bool TextIn::Eof() {
 
 inline std::string_view TextIn::ReadLn() {
   if (pos_ < end_ && !skip_lf_) {
-    // The next CR is the lowest mark left: no search depends on where the last
-    // line ended.
-    while (cur_ == 0 && w_ * 64 + 64 < end_) cur_ = marks_[++w_];
-    if (cur_ != 0) {
-      std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(cur_));
-      cur_ &= cur_ - 1;
+    // The next CR is the lowest mark left in this word or, failing that, in
+    // the next one; the choice is made without a branch. No search depends on
+    // where the last line ended.
+    std::uint64_t Next = marks_[w_ + 1];
+    if ((cur_ | Next) != 0) {
+      bool Here = cur_ != 0;
+      std::uint64_t M = Here ? cur_ : Next;
+      w_ += Here ? 0 : 1;
+      cur_ = M & (M - 1);
+      std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(M));
       const char* S = buf_.get() + pos_;
       std::size_t N = Cr - pos_;
       pos_ = Cr + 1;
