@@ -11,8 +11,8 @@
 
 namespace {
 
-// Opens without blocking: a FIFO or device put in a file's place between the
-// search and the open must not hang the run.
+// Opens without blocking: a FIFO or device in a file's place must not hang the
+// run. The handle stays non-blocking; OsRead and OsWrite wait where needed.
 int OpenFile(const std::string& Path, int Flags, IoOp Op, OsHandle* H) {
   int Fd = ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (Fd < 0) return DosErrorFromErrno(errno, Op);
@@ -28,7 +28,6 @@ void WaitFor(OsHandle H, short Events) {
 
 }  // namespace
 
-// The source keeps O_NONBLOCK, which changes nothing for a regular file.
 int OsOpenRead(const std::string& Path, OsHandle* H) {
   return OpenFile(Path, O_RDONLY, kOpOpen, H);
 }

@@ -52,8 +52,7 @@ class TextIn {
   char line_[kMaxLine];
 };
 
-// The common case stays inline: a line whose CR and the byte after it are
-// both in the buffer.
+// The common case stays inline: a line whose CR is in the buffer.
 inline bool TextIn::Eof() {
   return (pos_ < end_ && !skip_lf_) ? false : !Settle();
 }
