@@ -207,13 +207,22 @@ TEST(Cli, ADirectoryPartReadsSourcesThereAndWritesHere) {
   WriteFile(Dir / "out/FOO.PAS", kBar);  // a same-named file where the tool runs is not read
   RunOptions O;
   O.cwd = Dir / "out";
-  for (const std::string& Spec : {std::string("../src/*.PAS"), Dir / "src/F*"}) {
+  std::vector<std::string> Specs = {"../src/*.PAS", Dir / "src/F*"};
+  // On Windows a backslash and a drive end a directory part too (Wine's Z: is /).
+  if (WindowsSide()) Specs.insert(Specs.end(), {"..\\src\\*.PAS", "Z:" + Dir / "src/F*"});
+  // Elsewhere a backslash is a byte of the name pattern, which then matches nothing.
+  const std::string Backslash = "..\\src\\*.PAS";
+  for (const std::string& Spec : Specs) {
     O.args = {Spec};
     RunResult R = RunTool(O);
     EXPECT_EQ(R.exit_code, 0) << Spec;
     EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
     EXPECT_EQ(ReadFile(Dir / "out/FOO.INT"), kFooDoc) << Spec;
     EXPECT_FALSE(Exists(Dir / "src/FOO.INT"));
+  }
+  if (!WindowsSide()) {
+    O.args = {Backslash};
+    EXPECT_EQ(RunTool(O).out, Banner() + Totals(0));
   }
   EXPECT_EQ(ReadFile(Dir / "src/FOO.PAS"), kFoo);
   EXPECT_EQ(ReadFile(Dir / "out/FOO.PAS"), kBar);
