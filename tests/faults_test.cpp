@@ -269,6 +269,30 @@ TEST(Faults, Error160StandardOutputOnAPipeWithoutReader) {
   EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
 }
 
+TEST(Faults, Error161ASourceThatFailsToRead) {
+  SKIP_ON_WINDOWS_SIDE("a Unix process-memory file");
+  // The process's own memory file is a regular file whose first page is never
+  // mapped: reading it fails with a device error.
+  ThreeUnits U;
+  ::unlink((U.Dir / "B.PAS").c_str());
+  ASSERT_EQ(::symlink("/proc/self/mem", (U.Dir / "B.PAS").c_str()), 0);
+  RunResult R = U.Run();
+  EXPECT_EQ(R.exit_code, 161);
+  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 161 at 0001:0003.\r\n"));
+  EXPECT_EQ(ReadFile(U.Dir / "A.INT"), kUnitDoc);
+  EXPECT_FALSE(Exists(U.Dir / "C.INT"));
+}
+
+TEST(Faults, Error162ADestinationThatIsAFifoWithoutReader) {
+  SKIP_ON_WINDOWS_SIDE("a Unix FIFO");
+  ThreeUnits U;
+  ASSERT_EQ(::mkfifo((U.Dir / "B.INT").c_str(), 0644), 0);
+  RunResult R = U.Run();
+  EXPECT_EQ(R.exit_code, 162);
+  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 162 at 0002:0002.\r\n"));
+  U.ExpectStoppedAtB(kUnit);
+}
+
 TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
   TempDir Dir;
   MakeManyUnits(Dir.path(), kUnit);
