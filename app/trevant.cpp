@@ -67,6 +67,11 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
   bool InComment = false;
   if (GetComments) {
     while (!FI.Eof()) {
+      // Outside a block only a marker or an opening line asks for anything.
+      if (!InComment) {
+        FI.SkipLinesNotLeadBy('[', '(');
+        if (FI.Eof()) break;
+      }
       std::string_view T = FI.ReadLn();
       std::string_view T2 = Lead(T);
       if (IsWord(T2, "[FUNCTION]")) ThisFuncs = AddWrapping(ThisFuncs, 1);

@@ -2,12 +2,39 @@
 
 #include <cstring>
 
+#include "rtl/linelead.h"
 #include "rtl/linescan.h"
 #include "rtl/runerror.h"
 
 namespace {
 
 constexpr std::size_t kInBuffer = 64 * 1024;
+constexpr std::size_t kNone = ~std::size_t{0};
+
+// The first set bit of the bit array M in [From, End), or End.
+std::size_t NextMark(const std::uint64_t* M, std::size_t From, std::size_t End) {
+  std::size_t W = From / 64, LastW = (End - 1) / 64;
+  std::uint64_t Bits = M[W] & (~std::uint64_t{0} << (From % 64));
+  while (Bits == 0) {
+    if (++W > LastW) return End;
+    Bits = M[W];
+  }
+  std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+  return P < End ? P : End;
+}
+
+// The last set bit of the bit array M in [From, Below), or kNone.
+std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below) {
+  if (Below <= From) return kNone;
+  std::size_t W = (Below - 1) / 64, FirstW = From / 64;
+  std::uint64_t Bits = M[W] & (~std::uint64_t{0} >> (63 - (Below - 1) % 64));
+  for (;;) {
+    if (W == FirstW) Bits &= ~std::uint64_t{0} << (From % 64);
+    if (Bits != 0) return W * 64 + 63 - static_cast<std::size_t>(std::countl_zero(Bits));
+    if (W == FirstW) return kNone;
+    Bits = M[--W];
+  }
+}
 
 }  // namespace
 
@@ -42,6 +69,7 @@ void TextIn::SyncMarks() {
 bool TextIn::Fill() {
   pos_ = end_ = 0;
   cur_ = 0;
+  leads_ready_ = false;
   if (ended_) return false;
   std::size_t Got = 0;
   if (int E = OsRead(h_, buf_.get(), kInBuffer, &Got)) Raise(E, kOpRead);
@@ -96,6 +124,26 @@ std::string_view TextIn::ReadLnSlow() {
     Copied = true;
     if (Cr || !Fill()) return std::string_view(line_, Kept);
   }
+}
+
+void TextIn::SkipLinesNotLeadBy(char A, char B) {
+  if (pos_ >= end_ || skip_lf_) return;
+  if (!leads_ready_ || A != lead_a_ || B != lead_b_) {
+    if (!leads_) leads_ = std::make_unique<std::uint64_t[]>(kInBuffer / 64);
+    MarkLineLeads(buf_.get(), end_, marks_.get(), A, B, leads_.get());
+    leads_ready_ = true;
+    lead_a_ = A;
+    lead_b_ = B;
+  }
+  // Every line that ends before the next led line, by a CR in this buffer, goes.
+  std::size_t Cr = LastMark(marks_.get(), pos_, NextMark(leads_.get(), pos_, end_));
+  if (Cr == kNone) return;
+  pos_ = Cr + 1;
+  if (pos_ == end_)
+    skip_lf_ = true;
+  else if (buf_[pos_] == '\n')
+    ++pos_;
+  SyncMarks();
 }
 
 void TextIn::Close() {

@@ -27,6 +27,10 @@ class TextIn {
   bool Eof();                           // no more lines
   // The next line, at most 255 bytes; valid until the next Eof or ReadLn.
   std::string_view ReadLn();
+  // Passes over the whole lines in the buffer, from the next one on, whose
+  // first byte after their leading spaces is neither A nor B: for a caller to
+  // whom such lines say nothing. Lines it cannot see whole are left to ReadLn.
+  void SkipLinesNotLeadBy(char A, char B);
   void Close();
 
  private:
@@ -48,6 +52,11 @@ class TextIn {
   std::unique_ptr<std::uint64_t[]> marks_;
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;
+  // The lines of buf_ led by lead_a_ or lead_b_ (see MarkLineLeads), made when
+  // first asked for.
+  std::unique_ptr<std::uint64_t[]> leads_;
+  bool leads_ready_ = false;
+  char lead_a_ = 0, lead_b_ = 0;
   std::size_t pos_ = 0, end_ = 0;
   char line_[kMaxLine];
 };
