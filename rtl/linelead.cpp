@@ -49,10 +49,10 @@ BlockMasks MaskBlock(const char* P, char A, char B) {
 }
 
 // What passes from one word to the next: a CR in the top bit starts a line in
-// the next word, so does a start on an LF there, and a run of spaces after a
-// start may go on. The buffer begins as if a CR came before it.
+// the next word, and a run of spaces after a start may go on. The buffer
+// begins as if a CR came before it.
 struct Carries {
-  std::uint64_t Cr = 1, Lf = 0, Add = 0;
+  std::uint64_t Cr = 1, Add = 0;
 };
 
 // The lead bits of one word of Len bytes.
@@ -60,17 +60,16 @@ inline std::uint64_t LeadsOf(const BlockMasks& M, std::uint64_t CrMark, std::siz
                              Carries& C) {
   std::uint64_t Starts = (CrMark << 1) | C.Cr;
   C.Cr = CrMark >> 63;
-  std::uint64_t OnLf = Starts & M.Lf;  // the LF right after a CR belongs to the line end
-  Starts = (Starts & ~M.Lf) | (OnLf << 1) | C.Lf;
-  C.Lf = OnLf >> 63;
-  // Adding a start to the run of spaces it begins carries to the first byte
-  // after the run: the line's first byte that is not a space.
-  std::uint64_t Sum = M.Space + Starts;
-  std::uint64_t Out = Sum < M.Space;
+  // The LF right after a CR belongs to the line end: it is passed over like a
+  // leading space. Adding the starts to the runs of such bytes they begin
+  // carries each to the line's first byte that is not one of them.
+  std::uint64_t Skip = M.Space | (M.Lf & Starts);
+  std::uint64_t Sum = Skip + Starts;
+  std::uint64_t Out = Sum < Skip;
   std::uint64_t Lead = Sum + C.Add;
   C.Add = Out | (Lead < Sum);
   std::uint64_t Valid = Len >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Len) - 1;
-  return Lead & ~M.Space & M.Wanted & Valid;
+  return Lead & ~Skip & M.Wanted & Valid;
 }
 
 #if defined(TREVANT_HAVE_AVX2_PATH)
