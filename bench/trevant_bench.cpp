@@ -132,9 +132,12 @@ Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
   return {Secs, Usage.ru_maxrss};
 }
 
+// Empties the output folder and lets the file system settle, so that the
+// deletion of one command's output is not paid by the next command's run.
 void Clean(const std::string& Dir) {
   Run({"rm", "-rf", Dir}, "/");
   mkdir(Dir.c_str(), 0755);
+  sync();
 }
 
 double Median(std::vector<double> V) {
