@@ -18,7 +18,9 @@ void Check(bool Ok) {
   if (!Ok) std::abort();
 }
 
-bool EqCi(char A, char B) { return UpperChar(A) == UpperChar(B); }
+bool EqCi(char A, char B) {
+  return UpperChar(A) == UpperChar(B);
+}
 
 // The matching rules written as a recursion over (pattern, name) positions.
 bool Reference(std::string_view P, std::string_view N) {
@@ -57,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (Size == 0) return 0;
   std::string_view In(reinterpret_cast<const char*>(Data + 1), Size - 1);
   std::size_t Nul = In.find('\0');
-  std::string_view A = In.substr(0, Nul), B = Nul == std::string_view::npos ? "" : In.substr(Nul + 1);
+  std::string_view A = In.substr(0, Nul),
+                   B = Nul == std::string_view::npos ? "" : In.substr(Nul + 1);
   std::uint8_t Pick = Data[0];
   ShortString S(A);
 
@@ -83,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       Check(T.size() <= S.size());
       Check(S.view().find(T.view()) != std::string_view::npos);
       if (Side == OnLeft || Side == OnCenter) Check(T.At(1) != static_cast<unsigned char>(Ch));
-      if (Side == OnRight || Side == OnCenter) Check(T.At(T.size()) != static_cast<unsigned char>(Ch));
+      if (Side == OnRight || Side == OnCenter)
+        Check(T.At(T.size()) != static_cast<unsigned char>(Ch));
       if (Side > OnRight) Check(T == S.view());
       break;
     }
