@@ -1,12 +1,6 @@
 #include "rtl/linelead.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TREVANT_HAVE_AVX2_PATH 1
-#endif
+#include "rtl/vector.h"
 
 namespace {
 
@@ -73,12 +67,12 @@ inline std::uint64_t LeadsOf(const BlockMasks& M, std::uint64_t CrMark, std::siz
 }
 
 #if defined(TREVANT_HAVE_AVX2_PATH)
-__attribute__((target("avx2"))) BlockMasks MaskBlockAvx2(const char* P, char A, char B) {
+TREVANT_AVX2 BlockMasks MaskBlockAvx2(const char* P, char A, char B) {
   const __m256i Lf = _mm256_set1_epi8('\n'), Sp = _mm256_set1_epi8(' ');
   const __m256i Wa = _mm256_set1_epi8(A), Wb = _mm256_set1_epi8(B);
   __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
   __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
-  auto Join = [](__m256i Lo, __m256i Hi) __attribute__((target("avx2"))) {
+  auto Join = [](__m256i Lo, __m256i Hi) TREVANT_AVX2 {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Lo))) |
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Hi))) << 32;
   };
@@ -90,9 +84,8 @@ __attribute__((target("avx2"))) BlockMasks MaskBlockAvx2(const char* P, char A, 
   return M;
 }
 
-__attribute__((target("avx2"))) void MarkAvx2(const char* Buf, std::size_t N,
-                                              const std::uint64_t* CrMarks, char A, char B,
-                                              std::uint64_t* Leads) {
+TREVANT_AVX2 void MarkAvx2(const char* Buf, std::size_t N, const std::uint64_t* CrMarks, char A,
+                           char B, std::uint64_t* Leads) {
   Carries C;
   std::size_t W = 0;
   for (; W * 64 + 64 <= N; ++W)
@@ -107,8 +100,7 @@ __attribute__((target("avx2"))) void MarkAvx2(const char* Buf, std::size_t N,
 void MarkLineLeads(const char* Buf, std::size_t N, const std::uint64_t* CrMarks, char A, char B,
                    std::uint64_t* Leads) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
-  static const bool kAvx2 = __builtin_cpu_supports("avx2");
-  if (kAvx2) return MarkAvx2(Buf, N, CrMarks, A, B, Leads);
+  if (HasAvx2()) return MarkAvx2(Buf, N, CrMarks, A, B, Leads);
 #endif
   MarkLineLeadsBaseline(Buf, N, CrMarks, A, B, Leads);
 }

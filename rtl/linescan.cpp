@@ -1,12 +1,6 @@
 #include "rtl/linescan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TREVANT_HAVE_AVX2_PATH 1
-#endif
+#include "rtl/vector.h"
 
 namespace {
 
@@ -49,8 +43,7 @@ std::size_t MarkTail(const char* Buf, std::size_t N, std::uint64_t& Marks) {
 }
 
 #if defined(TREVANT_HAVE_AVX2_PATH)
-__attribute__((target("avx2"))) std::size_t MarkBlocksAvx2(const char* Buf, std::size_t N,
-                                                           std::uint64_t* Marks) {
+TREVANT_AVX2 std::size_t MarkBlocksAvx2(const char* Buf, std::size_t N, std::uint64_t* Marks) {
   const __m256i Cr = _mm256_set1_epi8(kCr), CtrlZ = _mm256_set1_epi8(kCtrlZ);
   std::size_t B = 0;
   for (; B + 64 <= N; B += 64) {
@@ -80,8 +73,7 @@ std::size_t MarkLineEndsBaseline(const char* Buf, std::size_t N, std::uint64_t* 
 
 std::size_t MarkLineEnds(const char* Buf, std::size_t N, std::uint64_t* Marks) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
-  static const bool kAvx2 = __builtin_cpu_supports("avx2");
-  if (kAvx2) {
+  if (HasAvx2()) {
     std::size_t B = MarkBlocksAvx2(Buf, N, Marks);
     if (B + 64 <= N) return B + MarkTail(Buf + B, 64, Marks[B / 64]);  // a Ctrl-Z in this block
     return B < N ? B + MarkTail(Buf + B, N - B, Marks[B / 64]) : N;
