@@ -66,6 +66,19 @@ inline std::uint64_t LeadsOf(const BlockMasks& M, std::uint64_t CrMark, std::siz
   return Lead & ~Skip & M.Wanted & Valid;
 }
 
+// The pass over the words of Buf, with MaskFull for each full block. Always
+// inlined, so that each caller's instruction set serves its masks.
+template <BlockMasks (*MaskFull)(const char*, char, char)>
+TREVANT_ALWAYS_INLINE inline void MarkWith(const char* Buf, std::size_t N,
+                                           const std::uint64_t* CrMarks, char A, char B,
+                                           std::uint64_t* Leads) {
+  Carries C;
+  std::size_t W = 0;
+  for (; W * 64 + 64 <= N; ++W) Leads[W] = LeadsOf(MaskFull(Buf + W * 64, A, B), CrMarks[W], 64, C);
+  if (W * 64 < N)
+    Leads[W] = LeadsOf(MaskBytes(Buf + W * 64, N - W * 64, A, B), CrMarks[W], N - W * 64, C);
+}
+
 #if defined(TREVANT_HAVE_AVX2_PATH)
 TREVANT_AVX2 BlockMasks MaskBlockAvx2(const char* P, char A, char B) {
   const __m256i Lf = _mm256_set1_epi8('\n'), Sp = _mm256_set1_epi8(' ');
@@ -86,12 +99,7 @@ TREVANT_AVX2 BlockMasks MaskBlockAvx2(const char* P, char A, char B) {
 
 TREVANT_AVX2 void MarkAvx2(const char* Buf, std::size_t N, const std::uint64_t* CrMarks, char A,
                            char B, std::uint64_t* Leads) {
-  Carries C;
-  std::size_t W = 0;
-  for (; W * 64 + 64 <= N; ++W)
-    Leads[W] = LeadsOf(MaskBlockAvx2(Buf + W * 64, A, B), CrMarks[W], 64, C);
-  if (W * 64 < N)
-    Leads[W] = LeadsOf(MaskBytes(Buf + W * 64, N - W * 64, A, B), CrMarks[W], N - W * 64, C);
+  MarkWith<MaskBlockAvx2>(Buf, N, CrMarks, A, B, Leads);
 }
 #endif
 
@@ -107,10 +115,5 @@ void MarkLineLeads(const char* Buf, std::size_t N, const std::uint64_t* CrMarks,
 
 void MarkLineLeadsBaseline(const char* Buf, std::size_t N, const std::uint64_t* CrMarks, char A,
                            char B, std::uint64_t* Leads) {
-  Carries C;
-  std::size_t W = 0;
-  for (; W * 64 + 64 <= N; ++W)
-    Leads[W] = LeadsOf(MaskBlock(Buf + W * 64, A, B), CrMarks[W], 64, C);
-  if (W * 64 < N)
-    Leads[W] = LeadsOf(MaskBytes(Buf + W * 64, N - W * 64, A, B), CrMarks[W], N - W * 64, C);
+  MarkWith<MaskBlock>(Buf, N, CrMarks, A, B, Leads);
 }
