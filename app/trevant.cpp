@@ -110,10 +110,11 @@ void GrabInterface(bool IncPreFace, bool GetComments, const std::string& InFile,
 void SearchFiles(const ShortString& WildCard) {
   TextOut& Con = Console();
   SearchRec DirInfo;
-  FindFirst(PathStr(WildCard), Archive, DirInfo);
+  int DosError = FindFirst(PathStr(WildCard), Archive, DirInfo);
   while (DosError == 0) {
     ShortString DestFile = MaskWildcards(PathStr(DirInfo.Name), "*.INT");
-    std::string Source = DirInfo.Dir + DirInfo.Name;
+    std::string Source = DirInfo.Dir;
+    Source.append(DirInfo.Name);
     Con.Write(DirInfo.Name);
     Con.Write(" -=> ");
     Con.Write(DestFile);
@@ -121,14 +122,24 @@ void SearchFiles(const ShortString& WildCard) {
     // a destination that is the source would be emptied before it is read.
     if (!DestFile.view().ends_with(kDocExtension)) {
       Con.Write("  Skipped: the name is too long");
-    } else if (OsSameFile(Source, std::string(DestFile.view()))) {
-      Con.Write("  Skipped: the destination is the source file");
     } else {
-      GrabInterface(true, true, Source, DestFile);
+      switch (OsInspectDestination(Source, std::string(DestFile.view()))) {
+        case DestKind::kSource:
+          Con.Write("  Skipped: the destination is the source file");
+          break;
+        case DestKind::kLink:
+          // Writing would change the file the link names, not a file of its own.
+          Con.Write("  Skipped: the destination is a link");
+          break;
+        case DestKind::kFree:
+          GrabInterface(true, true, Source, DestFile);
+          break;
+      }
     }
     Con.WriteLn();
-    FindNext(DirInfo);
+    DosError = FindNext(DirInfo);
   }
+  if (DirInfo.ReadError != 0) throw RunError{DirInfo.ReadError, kSearchUnit, kOpRead};
   Con.WriteLn();
   Con.WriteLn();
   Con.Write("Total functions/procedures:");

@@ -15,6 +15,7 @@
 // Units named in the location of a run-time error ("UUUU:OOOO"); 0000 is the console.
 inline constexpr std::uint16_t kSourceUnit = 1;
 inline constexpr std::uint16_t kDocUnit = 2;
+inline constexpr std::uint16_t kSearchUnit = 3;  // the directory search
 
 // Markers counted over the whole run.
 extern std::int32_t TotalFuncs;

@@ -1,24 +1,23 @@
 #include "rtl/findfile.h"
 
-#include <algorithm>
-
 #include "rtl/exitcode.h"
+#include "rtl/findfile_results.h"
 
-int DosError = 0;
-
-void StartResults(SearchRec& F) {
-  std::sort(F.Found.begin(), F.Found.end());
-  F.Found.shrink_to_fit();
+int StartResults(SearchRec& F) {
+  if (F.ReadError != 0) {
+    F.Found.Clear();
+    return F.ReadError;
+  }
+  F.Found.SortBytewise();
   F.Next = 0;
-  FindNext(F);
+  return FindNext(F);
 }
 
-void FindNext(SearchRec& F) {
+int FindNext(SearchRec& F) {
   if (F.Next >= F.Found.size()) {
-    DosError = exitcode::kNoMoreFiles;
-    F.Name.clear();
-    return;
+    F.Name = {};
+    return exitcode::kNoMoreFiles;
   }
-  F.Name = std::move(F.Found[F.Next++]);
-  DosError = 0;
+  F.Name = F.Found[F.Next++];
+  return 0;
 }

@@ -2,49 +2,59 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string_view>
 
+#include "rtl/errnomap_posix.h"
 #include "rtl/exitcode.h"
 #include "rtl/findfile.h"
+#include "rtl/findfile_results.h"
 #include "rtl/namematch.h"
 
 namespace {
 
 // Only regular files match, after following symbolic links; hidden entries
-// (a leading full stop) never do.
+// (a leading full stop) never do. An entry whose type cannot be learnt because
+// the directory may be listed but not searched matches, as it does when the
+// listing reports the type itself: opening it then says why it cannot be read.
 bool IsOrdinaryFile(DIR* D, const dirent* E) {
   if (E->d_type == DT_REG) return true;
   if (E->d_type != DT_LNK && E->d_type != DT_UNKNOWN) return false;
   struct stat St;
-  return ::fstatat(::dirfd(D), E->d_name, &St, 0) == 0 && S_ISREG(St.st_mode);
+  if (::fstatat(::dirfd(D), E->d_name, &St, 0) != 0) return errno == EACCES;
+  return S_ISREG(St.st_mode);
 }
 
 }  // namespace
 
-void FindFirst(const PathStr& Path, std::uint8_t /*Attr*/, SearchRec& F) {
-  std::string_view Spec = Path.view();
-  std::size_t Slash = Spec.rfind('/');
-  std::string_view Pattern = Spec;
+int FindFirst(const PathStr& Path, std::uint8_t /*Attr: always Archive*/, SearchRec& F) {
+  std::string_view FileSpec = Path.view();
+  std::size_t Slash = FileSpec.rfind('/');
+  std::string_view Pattern = FileSpec;
   F.Dir.clear();
   if (Slash != std::string_view::npos) {
-    F.Dir.assign(Spec.substr(0, Slash + 1));
-    Pattern = Spec.substr(Slash + 1);
+    F.Dir.assign(FileSpec.substr(0, Slash + 1));
+    Pattern = FileSpec.substr(Slash + 1);
   }
-  F.Found.clear();
+  F.Found.Clear();
   F.Next = 0;
-  F.Name.clear();
+  F.Name = {};
+  F.ReadError = 0;
 
   DIR* D = ::opendir(F.Dir.empty() ? "." : F.Dir.c_str());
-  if (D == nullptr) {
-    DosError = exitcode::kPathNotFound;
-    return;
-  }
+  if (D == nullptr) return exitcode::kPathNotFound;
   if (!Pattern.empty()) {
-    while (const dirent* E = ::readdir(D)) {
+    for (;;) {
+      errno = 0;
+      const dirent* E = ::readdir(D);
+      if (E == nullptr) {
+        if (errno != 0) F.ReadError = DosErrorFromErrno(errno, kOpRead);
+        break;
+      }
       if (E->d_name[0] == '.') continue;
-      if (NameMatches(E->d_name, Pattern) && IsOrdinaryFile(D, E)) F.Found.emplace_back(E->d_name);
+      if (NameMatches(E->d_name, Pattern) && IsOrdinaryFile(D, E)) F.Found.Add(E->d_name);
     }
   }
   ::closedir(D);
-  StartResults(F);
+  return StartResults(F);
 }

@@ -11,7 +11,9 @@
 using OsHandle = std::intptr_t;
 
 int OsOpenRead(const std::string& Path, OsHandle* H);
-int OsCreate(const std::string& Path, OsHandle* H);                  // creates or empties
+// Creates the file, or empties an existing regular file; never writes through
+// a symbolic link or into a file with more than one name.
+int OsCreate(const std::string& Path, OsHandle* H);
 int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
 int OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
 int OsClose(OsHandle H);
@@ -19,8 +21,15 @@ int OsClose(OsHandle H);
 OsHandle OsStdout();
 bool OsIsTerminal(OsHandle H);
 
-// True when both paths exist and name the same file. B is looked up first: when
-// it does not exist, A is not looked at.
-bool OsSameFile(const std::string& A, const std::string& B);
+// What a documentation file's name holds before it is created: nothing or a
+// plain file (kFree), the source itself, whatever names it (kSource), or a
+// symbolic link or a file with more than one name (kLink). Dest is looked at
+// first: when it does not exist, Source is not looked at.
+enum class DestKind { kFree, kSource, kLink };
+DestKind OsInspectDestination(const std::string& Source, const std::string& Dest);
+
+// Called once at the start: makes sure that no file opened later is handed the
+// number of a closed standard handle; a closed standard output stays a failing one.
+void OsReserveStandardHandles();
 
 #endif  // TREVANT_RTL_OSFILE_H_

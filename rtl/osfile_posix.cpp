@@ -32,8 +32,26 @@ int OsOpenRead(const std::string& Path, OsHandle* H) {
   return OpenFile(Path, O_RDONLY, kOpOpen, H);
 }
 
+// A new file is made with O_EXCL, so that nothing already there is touched.
+// An existing one is opened without following a symbolic link and emptied only
+// when it is a regular file of one name: a link planted after the caller's
+// check is never written through.
 int OsCreate(const std::string& Path, OsHandle* H) {
-  return OpenFile(Path, O_WRONLY | O_CREAT | O_TRUNC, kOpCreate, H);
+  int E = OpenFile(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kOpCreate, H);
+  if (E == 0 || errno != EEXIST) return E;
+  if (int E2 = OpenFile(Path, O_WRONLY | O_NOFOLLOW, kOpCreate, H)) return E2;
+  int Fd = static_cast<int>(*H);
+  struct stat St;
+  int Err = 0;
+  if (::fstat(Fd, &St) != 0) {
+    Err = DosErrorFromErrno(errno, kOpCreate);
+  } else if (S_ISREG(St.st_mode) && St.st_nlink > 1) {
+    Err = exitcode::kAccessDenied;
+  } else if (S_ISREG(St.st_mode) && St.st_size != 0 && ::ftruncate(Fd, 0) != 0) {
+    Err = DosErrorFromErrno(errno, kOpCreate);
+  }
+  if (Err != 0) ::close(Fd);
+  return Err;
 }
 
 // Handles stay non-blocking (standard output may be so too): when one has
@@ -85,8 +103,28 @@ bool OsIsTerminal(OsHandle H) {
   return ::isatty(static_cast<int>(H)) == 1;
 }
 
-bool OsSameFile(const std::string& A, const std::string& B) {
-  struct stat SA, SB;
-  if (::stat(B.c_str(), &SB) != 0 || ::stat(A.c_str(), &SA) != 0) return false;
-  return SA.st_dev == SB.st_dev && SA.st_ino == SB.st_ino;
+DestKind OsInspectDestination(const std::string& Source, const std::string& Dest) {
+  struct stat SD, SS;
+  if (::lstat(Dest.c_str(), &SD) != 0) return DestKind::kFree;
+  bool Link = S_ISLNK(SD.st_mode) || (S_ISREG(SD.st_mode) && SD.st_nlink > 1);
+  if (S_ISLNK(SD.st_mode) && ::stat(Dest.c_str(), &SD) != 0) return DestKind::kLink;
+  if (::stat(Source.c_str(), &SS) == 0 && SS.st_dev == SD.st_dev && SS.st_ino == SD.st_ino)
+    return DestKind::kSource;
+  return Link ? DestKind::kLink : DestKind::kFree;
+}
+
+// A standard handle that was closed gets a stand-in, so that no file the run
+// opens can take its number. Output gets a handle open for reading only, on
+// which every write fails as a write to a closed handle does.
+void OsReserveStandardHandles() {
+  for (int Fd = 0; Fd <= 2; ++Fd) {
+    if (::fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int Flags = (Fd == STDOUT_FILENO ? O_RDONLY : O_RDWR);
+    int Got = ::open("/dev/null", Flags | O_NOCTTY);
+    if (Got < 0) Got = ::open("/", O_RDONLY | O_DIRECTORY);
+    if (Got >= 0 && Got != Fd) {
+      ::dup2(Got, Fd);
+      ::close(Got);
+    }
+  }
 }

@@ -167,7 +167,7 @@ void TextOut::Rewrite(const std::string& Path) {
   open_ = false;
   if (int E = OsCreate(Path, &h_)) Raise(E, kOpCreate);
   open_ = owned_ = true;
-  immediate_ = false;
+  immediate_ = line_flush_ = false;
   len_ = 0;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
@@ -177,6 +177,7 @@ void TextOut::AssignStdout() {
   open_ = true;
   owned_ = false;
   immediate_ = OsIsTerminal(h_);
+  line_flush_ = true;
   len_ = 0;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
@@ -208,7 +209,7 @@ void TextOut::WriteLn(std::string_view S) {
     Put(S);
     Put("\r\n");
   }
-  if (immediate_) Flush();
+  if (immediate_ || line_flush_) Flush();
 }
 
 void TextOut::Flush() {

@@ -99,7 +99,8 @@ class TextOut {
   TextOut& operator=(const TextOut&) = delete;
 
   void Rewrite(const std::string& Path);  // create, or empty an existing file
-  // Standard output; on a terminal every Write goes out at once.
+  // Standard output, which keeps every line it was given: each line end goes
+  // out at once, and on a terminal every Write does.
   void AssignStdout();
 
   void Write(std::string_view S);
@@ -119,6 +120,7 @@ class TextOut {
   bool open_ = false;
   bool owned_ = false;
   bool immediate_ = false;
+  bool line_flush_ = false;
   std::unique_ptr<char[]> buf_;
   std::size_t len_ = 0;
 };

@@ -127,8 +127,8 @@ TEST(BadInput, AHundredThousandMatchesInTheMemoryOfTheirNames) {
   for (std::size_t P = 0; (P = R.out.find(" -=> ", P)) != std::string::npos; P += 5) ++Lines;
   EXPECT_EQ(Lines, 100000u);
   EXPECT_EQ(ReadFile(Dir / "F199999.INT"), "");
-  // 100,000 names of 11 bytes: a few MiB at most beyond a run over one file.
-  EXPECT_LT(R.max_rss_kib - BaselineRssKiB(), 8192) << "peak " << R.max_rss_kib << " KiB";
+  // 100,000 names of 11 bytes cost little more than their bytes.
+  EXPECT_LE(R.max_rss_kib, 5 * 1024) << "peak " << R.max_rss_kib << " KiB";
 }
 
 TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {

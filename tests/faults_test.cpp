@@ -201,6 +201,7 @@ TEST(Faults, Error101StandardOutputOnAFullDevice) {
   RunResult R = U.Run(O);
   ::close(Full);
   EXPECT_EQ(R.exit_code, 101);
+  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
   EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
 }
 
@@ -264,8 +265,8 @@ TEST(Faults, Error160StandardOutputOnAPipeWithoutReader) {
   ::close(P[1]);
   EXPECT_EQ(R.exit_code, 160);
   EXPECT_EQ(R.signal, 0);
-  // The console is buffered: the documents were all closed before it failed.
-  for (const char* D : {"A.INT", "B.INT", "C.INT"}) EXPECT_EQ(ReadFile(U.Dir / D), kUnitDoc);
+  // The banner fails before the search: no documentation file is made.
+  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
   EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
 }
 
@@ -303,9 +304,14 @@ TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
   EXPECT_EQ(R.exit_code, 255);
   EXPECT_EQ(R.out.find("Runtime error"), std::string::npos);
   EXPECT_EQ(R.out.rfind(Banner(), 0), 0u);
-  // The first files were closed before the break and keep their content.
+  // The files of every finished progress line were closed before the break
+  // and keep their content.
+  std::size_t Lines = 0;
+  for (std::size_t P = 0; (P = R.out.find("Procedures:1\r\n", P)) != std::string::npos; ++P) ++Lines;
+  ASSERT_GT(Lines, 10u);
   EXPECT_EQ(ReadFile(Dir / "U10000.INT"), kUnitDoc);
-  EXPECT_EQ(ReadFile(Dir / "U10500.INT"), kUnitDoc);
+  std::string Last = std::to_string(10000 + Lines - 1).insert(0, 1, 'U');
+  EXPECT_EQ(ReadFile(Dir / (Last + ".INT")), kUnitDoc);
   EXPECT_FALSE(Exists(Dir / "U12999.INT"));
   EXPECT_EQ(ReadFile(Dir / "U12999.PAS"), kUnit);
 }

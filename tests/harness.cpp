@@ -162,12 +162,16 @@ RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>
   std::string out;
   options.stdout_fd = p[1];
   options.while_running = [&](int pid) {
-    int queued = 0;
-    for (int tries = 0; tries < 6000 && queued < capacity; ++tries) {
+    // Full: a line that does not fit in the room left waits for the reader, so
+    // the pipe holds nearly its capacity and no longer grows.
+    int queued = 0, before = -1;
+    for (int tries = 0; tries < 6000; ++tries) {
       ::usleep(10000);
       ::ioctl(p[0], FIONREAD, &queued);
+      if (queued >= capacity - 512 && queued == before) break;
+      before = queued;
     }
-    if (queued < capacity) throw std::runtime_error("the tool never filled its pipe");
+    if (queued < capacity - 512) throw std::runtime_error("the tool never filled its pipe");
     blocked(pid);
     ::close(p[1]);
     char buf[65536];

@@ -1,0 +1,218 @@
+// Nothing lost, nothing clobbered: a dead standard output found before any
+// file is made, every finished console line kept through a break, closed
+// standard handles never shared with a file, and no write through a link.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
+const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
+
+struct TwoUnits {
+  TempDir Dir;
+  TwoUnits() {
+    WriteFile(Dir / "A.PAS", kUnit);
+    WriteFile(Dir / "B.PAS", kUnit);
+  }
+  RunResult Run(RunOptions O = {}) const {
+    O.cwd = Dir.path();
+    O.args = {"*.PAS"};
+    return RunTool(O);
+  }
+  std::vector<std::string> Files() const { return ListDir(Dir.path()); }
+};
+
+const std::vector<std::string> kOnlySources = {"A.PAS", "B.PAS"};
+
+}  // namespace
+
+// The banner goes out before the search: a standard output that cannot be
+// written ends the run with its error before any documentation file exists.
+TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
+  struct Case {
+    const char* What;
+    int Code;
+    std::function<int()> Output;  // the descriptor to run with; -1: closed
+  } Cases[] = {
+      {"a full device", 101, [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); }},
+      {"a pipe without reader", 160,
+       [] {
+         int P[2];
+         if (::pipe2(P, O_CLOEXEC) != 0) return -1;
+         ::close(P[0]);
+         return P[1];
+       }},
+      {"a closed standard output", 162, [] { return -1; }},
+  };
+  for (const Case& C : Cases) {
+    if (WindowsSide() && C.Code == 162) continue;  // Wine gives a closed output a console of its own
+    TwoUnits U;
+    RunOptions O;
+    int Fd = C.Output();
+    if (Fd >= 0) {
+      O.stdout_fd = Fd;
+    } else {
+      O.stdout_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      O.in_child = [] { ::close(STDOUT_FILENO); };
+    }
+    RunResult R = U.Run(O);
+    ::close(O.stdout_fd);
+    EXPECT_EQ(R.exit_code, C.Code) << C.What;
+    EXPECT_EQ(R.signal, 0) << C.What;
+    EXPECT_EQ(U.Files(), kOnlySources) << C.What;
+  }
+}
+
+// With standard input and error closed the run is as any other; with standard
+// output closed too, no documentation file receives the console's lines.
+TEST(Safety, ClosedStandardHandlesAreNeverGivenToAFile) {
+  SKIP_ON_WINDOWS_SIDE("Wine opens handles of its own in place of closed descriptors");
+  TwoUnits U;
+  RunOptions O;
+  O.in_child = [] {
+    ::close(STDIN_FILENO);
+    ::close(STDERR_FILENO);
+  };
+  RunResult R = U.Run(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() +
+                       "A.PAS -=> A.INT  Functions/Procedures:0\r\n"
+                       "B.PAS -=> B.INT  Functions/Procedures:0\r\n"
+                       "\r\n\r\nTotal functions/procedures:0\r\n\r\n");
+  EXPECT_EQ(ReadFile(U.Dir / "A.INT"), kUnitDoc);
+
+  TwoUnits Closed;
+  RunOptions C;
+  C.stdout_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  C.in_child = [] {
+    ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
+  };
+  R = Closed.Run(C);
+  ::close(C.stdout_fd);
+  EXPECT_EQ(R.exit_code, 162);
+  EXPECT_EQ(Closed.Files(), kOnlySources);
+}
+
+// A break while a big unit is written: the log that standard output was
+// redirected to keeps the banner and every progress line finished before it.
+TEST(Safety, ABreakKeepsEveryFinishedLineOfARedirectedLog) {
+  SKIP_ON_WINDOWS_SIDE("a Unix FIFO holds the run");
+  TempDir Dir;
+  ::mkdir((Dir / "src").c_str(), 0755);
+  ::mkdir((Dir / "out").c_str(), 0755);
+  std::string Expected = Banner();
+  for (int I = 100; I < 600; ++I) {
+    std::string Name = std::to_string(I).insert(0, 1, 'U');
+    WriteFile(Dir / ("src/" + Name + ".PAS"), kUnit);
+    Expected += Name + ".PAS -=> " + Name + ".INT  Functions/Procedures:0\r\n";
+  }
+  // The last unit's documentation file is a FIFO whose reader never reads:
+  // the run waits there, in the middle of that unit, until the break.
+  std::vector<std::string> Big = {"UNIT Z;", "INTERFACE"};
+  for (int I = 0; I < 20000; ++I) Big.push_back(std::string(60, 'z'));
+  WriteFile(Dir / "src/Z.PAS", Dos(Big));
+  ASSERT_EQ(::mkfifo((Dir / "out/Z.INT").c_str(), 0644), 0);
+  int Reader = ::open((Dir / "out/Z.INT").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(Reader, 0);
+  int Log = ::open((Dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  RunOptions O;
+  O.cwd = Dir / "out";
+  O.args = {"../src/*.PAS"};
+  O.stdout_fd = Log;
+  O.while_running = [&](int Pid) {
+    int Queued = 0, Capacity = ::fcntl(Reader, F_GETPIPE_SZ);
+    for (int Tries = 0; Tries < 6000 && Queued < Capacity; ++Tries) {
+      ::usleep(10000);
+      ::ioctl(Reader, FIONREAD, &Queued);
+    }
+    ::kill(Pid, SIGINT);
+  };
+  RunResult R = RunTool(O);
+  ::close(Log);
+  ::close(Reader);
+  EXPECT_EQ(R.exit_code, 255);
+  EXPECT_EQ(ReadFile(Dir / "log.txt"), Expected);
+  EXPECT_EQ(ReadFile(Dir / "out/U599.INT"), kUnitDoc);
+}
+
+// A documentation file's name that is a link, symbolic or hard, is reported
+// and left alone, and so is the file it names; a link to the source itself
+// keeps the message of the source.
+TEST(Safety, ALinkInPlaceOfADocumentationFileIsSkipped) {
+  TempDir Dir;
+  const std::string Other = Dos({"the user's own file"});
+  WriteFile(Dir / "A.PAS", kUnit);
+  WriteFile(Dir / "B.PAS", kUnit);
+  WriteFile(Dir / "C.PAS", kUnit);
+  WriteFile(Dir / "D.PAS", kUnit);
+  WriteFile(Dir / "E.PAS", kUnit);
+  WriteFile(Dir / "profile", Other);
+  ASSERT_EQ(::link((Dir / "profile").c_str(), (Dir / "C.INT").c_str()), 0);
+  ASSERT_EQ(::link((Dir / "E.PAS").c_str(), (Dir / "E.INT").c_str()), 0);
+  bool Symlinks = !WindowsSide();  // Wine follows Unix links as if they were the file
+  if (Symlinks) {
+    ASSERT_EQ(::symlink("A.PAS", (Dir / "B.INT").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/new", (Dir / "D.INT").c_str()), 0);
+    ASSERT_EQ(::symlink("A.PAS", (Dir / "A.INT").c_str()), 0);
+  }
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  std::string Link = "  Skipped: the destination is a link\r\n";
+  std::string Done = "  Functions/Procedures:0\r\n";
+  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INT" +
+                       (Symlinks ? "  Skipped: the destination is the source file\r\n" : Done) +
+                       "B.PAS -=> B.INT" + (Symlinks ? Link : Done) + "C.PAS -=> C.INT" + Link +
+                       "D.PAS -=> D.INT" + (Symlinks ? Link : Done) +
+                       "E.PAS -=> E.INT  Skipped: the destination is the source file\r\n" +
+                       "\r\n\r\nTotal functions/procedures:0\r\n\r\n");
+  EXPECT_EQ(ReadFile(Dir / "A.PAS"), kUnit);
+  EXPECT_EQ(ReadFile(Dir / "E.PAS"), kUnit);
+  EXPECT_EQ(ReadFile(Dir / "profile"), Other);
+  EXPECT_FALSE(Exists(Dir / "nowhere"));
+}
+
+// A directory that may be listed but not searched: every matching name is
+// found, and opening the first one says why it cannot be read.
+TEST(Safety, ADirectoryThatCannotBeSearchedStopsAtItsFirstSource) {
+  SKIP_ON_WINDOWS_SIDE("Unix access rights on a directory");
+  TempDir Dir;
+  ::mkdir((Dir / "sub").c_str(), 0755);
+  WriteFile(Dir / "sub/B.PAS", kUnit);
+  // The type of a link is never in the listing: it must be looked up.
+  ASSERT_EQ(::symlink("B.PAS", (Dir / "sub/A.PAS").c_str()), 0);
+  ::mkdir((Dir / "out").c_str(), 0777);
+  ::chmod((Dir / "sub").c_str(), 0644);
+  ::chmod(Dir.path().c_str(), 0755);
+  std::string Tool = Dir / "tool";
+  WriteFile(Tool, ReadFile(ToolBinary()));
+  ::chmod(Tool.c_str(), 0755);
+  RunOptions O;
+  O.binary = Tool;
+  O.cwd = Dir / "out";
+  O.args = {"../sub/*.PAS"};
+  O.in_child = [] {
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(124);
+  };
+  RunResult R = RunTool(O);
+  ::chmod((Dir / "sub").c_str(), 0755);
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INT" + "Runtime error 005 at 0001:0001.\r\n");
+  EXPECT_TRUE(ListDir(Dir / "out").empty());
+}
