@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
   OsReserveStandardHandles();
   InstallBreakHandler();
-  return RunTrevant(CommandTail(argc, argv));
+  return RunTrevant(CommandWords(argc, argv));
 }

@@ -4,7 +4,6 @@
 
 #include "lib/doshu.h"
 #include "lib/stringu.h"
-#include "rtl/cmdline.h"
 #include "rtl/console.h"
 #include "rtl/exitcode.h"
 #include "rtl/findfile.h"
@@ -147,7 +146,7 @@ void SearchFiles(const ShortString& WildCard) {
   Con.WriteLn();
 }
 
-int RunTrevant(std::string_view Tail) {
+int RunTrevant(const std::vector<std::string>& Words) {
   TextOut& Con = Console();
   try {
     Con.WriteLn();
@@ -155,7 +154,6 @@ int RunTrevant(std::string_view Tail) {
     Con.WriteLn("Writes the interface part and documentation blocks of Pascal units");
     Con.WriteLn("to .INT files in the current directory.");
     Con.WriteLn();
-    std::vector<std::string_view> Words = SplitWords(Tail);
     if (Words.size() == 1)
       SearchFiles(ShortString(Words[0]));
     else

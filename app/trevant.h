@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/bounded_string.h"
 #include "rtl/textfile.h"
@@ -34,7 +35,7 @@ void GrabInterface(bool IncPreFace, bool GetComments, const std::string& InFile,
 // Documents every ordinary file that matches WildCard, then prints the total.
 void SearchFiles(const ShortString& WildCard);
 
-// The whole run for one command tail; returns the process exit code.
-int RunTrevant(std::string_view Tail);
+// The whole run for the command line's words; returns the process exit code.
+int RunTrevant(const std::vector<std::string>& Words);
 
 #endif  // TREVANT_APP_TREVANT_H_

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lib/doshu.h"
+#include "lib/namematch.h"
 #include "lib/stringu.h"
-#include "rtl/namematch.h"
 
 namespace {
 

@@ -1,12 +1,7 @@
 #include "rtl/cmdline.h"
 
-// The shell has already split and unquoted the words; joining them with single
-// spaces gives back a tail that the DOS word rule can cut again.
-std::string CommandTail(int argc, char** argv) {
-  std::string Tail;
-  for (int I = 1; I < argc; ++I) {
-    if (I > 1) Tail.push_back(' ');
-    Tail.append(argv[I]);
-  }
-  return Tail;
+// The shell has already split and unquoted the words: each argument is one
+// word, whatever bytes it holds.
+std::vector<std::string> CommandWords(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }

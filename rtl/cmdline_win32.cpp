@@ -1,23 +1,24 @@
+#include <shellapi.h>
 #include <windows.h>
 
+#include "lib/utf8.h"
 #include "rtl/cmdline.h"
 
-// The C run-time must not expand wildcards: the tool reads its own command
-// tail, and a specification reaches the search as typed.
+// The C run-time must not expand wildcards: a specification reaches the
+// search as typed.
 extern "C" {
 int _dowildcard = 0;
 }
 
-// The tail is the command line after the program name, which ends at the
-// closing quote when it starts with one, otherwise at the first space or tab.
-std::string CommandTail(int, char**) {
-  const char* P = ::GetCommandLineA();
-  if (*P == '"') {
-    ++P;
-    while (*P != '\0' && *P != '"') ++P;
-    if (*P == '"') ++P;
-  } else {
-    while (*P != '\0' && *P != ' ' && *P != '\t') ++P;
-  }
-  return std::string(P);
+// The system's own rules split the wide command line: quotes group, and
+// backslashes before a quote escape it. The program name is not a word.
+std::vector<std::string> CommandWords(int, char**) {
+  std::vector<std::string> Words;
+  int N = 0;
+  LPWSTR* Args = ::CommandLineToArgvW(::GetCommandLineW(), &N);
+  if (Args == nullptr) return Words;
+  for (int I = 1; I < N; ++I)
+    Words.push_back(Utf8FromUtf16(reinterpret_cast<const char16_t*>(Args[I])));
+  ::LocalFree(Args);
+  return Words;
 }

@@ -13,10 +13,12 @@ inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kNoMoreFiles = 18;  // search result only, never an exit code
 inline constexpr int kDiskFull = 101;
-inline constexpr int kWriteProtected = 150;
-inline constexpr int kDeviceWriteFault = 160;
-inline constexpr int kDeviceReadFault = 161;
-inline constexpr int kHardwareFailure = 162;
+// A device failure: 150 plus DOS's device error number, 0 to 12.
+inline constexpr int kDeviceErrorBase = 150;
+inline constexpr int kWriteProtected = kDeviceErrorBase + 0;
+inline constexpr int kDeviceWriteFault = kDeviceErrorBase + 10;
+inline constexpr int kDeviceReadFault = kDeviceErrorBase + 11;
+inline constexpr int kHardwareFailure = kDeviceErrorBase + 12;
 inline constexpr int kBreak = 255;
 
 }  // namespace exitcode

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <string_view>
 
+#include "lib/namematch.h"
 #include "rtl/errnomap_posix.h"
 #include "rtl/exitcode.h"
 #include "rtl/findfile.h"
 #include "rtl/findfile_results.h"
-#include "rtl/namematch.h"
 
 namespace {
 

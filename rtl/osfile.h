@@ -16,6 +16,8 @@ int OsOpenRead(const std::string& Path, OsHandle* H);
 int OsCreate(const std::string& Path, OsHandle* H);
 int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
 int OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
+// OsWrite for a terminal: on Windows the console is given characters.
+int OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N);
 int OsClose(OsHandle H);
 
 OsHandle OsStdout();

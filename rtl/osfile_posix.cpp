@@ -90,6 +90,10 @@ int OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   return 0;
 }
 
+int OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
+  return OsWrite(H, Buf, N);
+}
+
 int OsClose(OsHandle H) {
   if (::close(static_cast<int>(H)) < 0 && errno != EINTR) return DosErrorFromErrno(errno, kOpClose);
   return 0;

@@ -216,7 +216,8 @@ void TextOut::Flush() {
   if (len_ == 0) return;
   std::size_t N = len_;
   len_ = 0;
-  if (int E = OsWrite(h_, buf_.get(), N)) Raise(E, kOpWrite);
+  if (int E = immediate_ ? OsWriteTerminal(h_, buf_.get(), N) : OsWrite(h_, buf_.get(), N))
+    Raise(E, kOpWrite);
 }
 
 void TextOut::Close() {

@@ -77,38 +77,23 @@ TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
 }
 
 TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
-  // On Windows an argument with a space or tab, or an empty one, reaches the
-  // tool in quotes, and quotes are bytes of a word: "" is one word there.
+  // A word is one argument, whatever bytes it holds: an empty one, or one with
+  // spaces or control bytes, is a specification that matches nothing here.
   struct Case {
     std::vector<std::string> Args;
-    bool UsageOnWindows;
+    bool Usage;
   } Cases[] = {
-      {{}, true}, {{""}, false}, {{"a b"}, true}, {{"*.PAS", "x"}, true}, {{" ", "\t"}, true}};
+      {{}, true},       {{"*.PAS", "x"}, true}, {{" ", "\t"}, true},    {{""}, false},
+      {{"a b"}, false}, {{" FOO.PAS "}, false}, {{"\tFOO.PAS"}, false}, {{"FOO.PAS\x01"}, false},
+  };
   for (const Case& C : Cases) {
     TempDir Dir;
     WriteFile(Dir / "FOO.PAS", kFoo);
     RunResult R = RunIn(Dir, C.Args);
     EXPECT_EQ(R.exit_code, 0);
-    bool Usage = !WindowsSide() || C.UsageOnWindows;
-    EXPECT_EQ(R.out, Banner() + (Usage ? kUsage : Totals(0))) << C.Args.size() << " arguments";
+    EXPECT_EQ(R.out, Banner() + (C.Usage ? kUsage : Totals(0)))
+        << C.Args.size() << " arguments: " << (C.Args.empty() ? "" : C.Args[0]);
     EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
-  }
-}
-
-TEST(Cli, SpacesAndControlBytesAroundTheWordAreNotPartOfIt) {
-  struct Case {
-    std::string Arg;
-    bool QuotedOnWindows;  // then the quotes make three words, or two
-  } Cases[] = {{" FOO.PAS ", true}, {"\tFOO.PAS", true}, {"FOO.PAS\x01", false}};
-  for (const Case& C : Cases) {
-    TempDir Dir;
-    WriteFile(Dir / "FOO.PAS", kFoo);
-    RunResult R = RunIn(Dir, {C.Arg});
-    if (WindowsSide() && C.QuotedOnWindows) {
-      EXPECT_EQ(R.out, Banner() + kUsage);
-      continue;
-    }
-    EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
   }
 }
 

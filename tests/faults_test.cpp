@@ -307,7 +307,8 @@ TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
   // The files of every finished progress line were closed before the break
   // and keep their content.
   std::size_t Lines = 0;
-  for (std::size_t P = 0; (P = R.out.find("Procedures:1\r\n", P)) != std::string::npos; ++P) ++Lines;
+  for (std::size_t P = 0; (P = R.out.find("Procedures:1\r\n", P)) != std::string::npos; ++P)
+    ++Lines;
   ASSERT_GT(Lines, 10u);
   EXPECT_EQ(ReadFile(Dir / "U10000.INT"), kUnitDoc);
   std::string Last = std::to_string(10000 + Lines - 1).insert(0, 1, 'U');

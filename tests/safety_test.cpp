@@ -56,7 +56,8 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
       {"a closed standard output", 162, [] { return -1; }},
   };
   for (const Case& C : Cases) {
-    if (WindowsSide() && C.Code == 162) continue;  // Wine gives a closed output a console of its own
+    if (WindowsSide() && C.Code == 162)
+      continue;  // Wine gives a closed output a console of its own
     TwoUnits U;
     RunOptions O;
     int Fd = C.Output();

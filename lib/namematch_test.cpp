@@ -1,4 +1,4 @@
-#include "rtl/namematch.h"
+#include "lib/namematch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +39,13 @@ TEST(NameMatches, FollowsTheDosWildcardRules) {
   };
   for (const Case& C : Cases)
     EXPECT_EQ(NameMatches(C.Name, C.Pattern), C.Want) << C.Pattern << " on " << C.Name;
+}
+
+TEST(NameMatches, ATwoByteUnitNameIsMatchedCharacterByCharacter) {
+  // Upper case is the caller's: only ASCII letters are folded here.
+  EXPECT_TRUE(NameMatches(u"\u00C9COLE.PAS", u"\u00C9*"));
+  EXPECT_TRUE(NameMatches(u"\u0416\u0423\u041A.PAS", u"???.PAS"));
+  EXPECT_FALSE(NameMatches(u"\u0416\u0423\u041A.PAS", u"??.PAS"));
+  EXPECT_FALSE(NameMatches(u"FOO.PASCAL", u"*.PAS"));  // as a short name would
+  EXPECT_TRUE(NameMatches(u"foo.pas", u"FOO.PAS"));
 }

@@ -1,0 +1,83 @@
+#include "lib/utf8.h"
+
+#include <cstdint>
+
+namespace {
+
+void PutUtf8(std::string& Out, std::uint32_t C) {
+  if (C < 0x80) {
+    Out.push_back(static_cast<char>(C));
+  } else if (C < 0x800) {
+    Out.push_back(static_cast<char>(0xC0 | C >> 6));
+    Out.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  } else if (C < 0x10000) {
+    Out.push_back(static_cast<char>(0xE0 | C >> 12));
+    Out.push_back(static_cast<char>(0x80 | (C >> 6 & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  } else {
+    Out.push_back(static_cast<char>(0xF0 | C >> 18));
+    Out.push_back(static_cast<char>(0x80 | (C >> 12 & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (C >> 6 & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+  }
+}
+
+bool IsHigh(std::uint32_t U) {
+  return U >= 0xD800 && U <= 0xDBFF;
+}
+bool IsLow(std::uint32_t U) {
+  return U >= 0xDC00 && U <= 0xDFFF;
+}
+
+}  // namespace
+
+std::string Utf8FromUtf16(std::u16string_view S) {
+  std::string Out;
+  Out.reserve(S.size());
+  for (std::size_t I = 0; I < S.size(); ++I) {
+    std::uint32_t U = S[I];
+    if (IsHigh(U) && I + 1 < S.size() && IsLow(S[I + 1])) {
+      U = 0x10000 + ((U - 0xD800) << 10) + (static_cast<std::uint32_t>(S[I + 1]) - 0xDC00);
+      ++I;
+    }
+    PutUtf8(Out, U);
+  }
+  return Out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view S) {
+  std::u16string Out;
+  Out.reserve(S.size());
+  std::size_t I = 0;
+  while (I < S.size()) {
+    auto B = static_cast<unsigned char>(S[I]);
+    std::size_t Len = B < 0x80                ? 1
+                      : B >= 0xC2 && B < 0xE0 ? 2
+                      : B >= 0xE0 && B < 0xF0 ? 3
+                      : B >= 0xF0 && B < 0xF5 ? 4
+                                              : 0;
+    std::uint32_t C = Len == 1 ? B : Len == 2 ? B & 0x1F : Len == 3 ? B & 0x0F : B & 0x07;
+    bool Ok = Len != 0 && I + Len <= S.size();
+    for (std::size_t K = 1; Ok && K < Len; ++K) {
+      auto T = static_cast<unsigned char>(S[I + K]);
+      Ok = (T & 0xC0) == 0x80;
+      C = C << 6 | (T & 0x3F);
+    }
+    // Overlong forms and values past U+10FFFF are not UTF-8; surrogates are
+    // kept, so that a name's lone surrogate comes back.
+    if (Ok && ((Len == 3 && C < 0x800) || (Len == 4 && (C < 0x10000 || C > 0x10FFFF)))) Ok = false;
+    if (!Ok) {
+      Out.push_back(u'\uFFFD');
+      ++I;
+      continue;
+    }
+    if (C >= 0x10000) {
+      Out.push_back(static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10)));
+      Out.push_back(static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF)));
+    } else {
+      Out.push_back(static_cast<char16_t>(C));
+    }
+    I += Len;
+  }
+  return Out;
+}

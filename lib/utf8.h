@@ -1,0 +1,14 @@
+// Names between the tool's UTF-8 bytes and a system's UTF-16 units. A lone
+// surrogate, which a Windows name may hold, travels as its own three bytes
+// (the WTF-8 form), so every name comes back to the system unchanged; a byte
+// that starts no valid sequence becomes U+FFFD on the way to UTF-16.
+#ifndef TREVANT_LIB_UTF8_H_
+#define TREVANT_LIB_UTF8_H_
+
+#include <string>
+#include <string_view>
+
+std::string Utf8FromUtf16(std::u16string_view S);
+std::u16string Utf16FromUtf8(std::string_view S);
+
+#endif  // TREVANT_LIB_UTF8_H_
