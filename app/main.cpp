@@ -1,10 +1,13 @@
-#include "app/trevant.h"
-#include "rtl/breakhandler.h"
-#include "rtl/cmdline.h"
-#include "rtl/osfile.h"
+#include "app/run.h"
+#include "lib/runerror.h"
+#include "os/breakhandler.h"
+#include "os/cmdline.h"
+#include "os/osfile.h"
 
 int main(int argc, char** argv) {
   OsReserveStandardHandles();
   InstallBreakHandler();
-  return RunTrevant(CommandWords(argc, argv));
+  TextOut Console(kConsoleUnit, 64 * 1024);
+  Console.AssignStdout();
+  return RunTrevant(CommandWords(argc, argv), Console);
 }

@@ -1,9 +1,14 @@
-// Measures the tool against copying the same files: over a generated code base
-// of about 5,000 units and over one unit of 1 GiB, alternating the commands and
-// quoting medians, with the peak resident memory of each run. The inputs are
-// generated from a fixed seed, with the tool's own DOS text writer.
+// Measures the tool against copying the same files. Real code first: the Free
+// Pascal sources (Debian's fpc-source-3.2.2) flattened into one folder as DOS
+// text, and a 1 GiB unit shaped like a documented code base; then the
+// generated code base of 5,000 units and the generated 1 GiB unit. Each row:
+// a warm-up, then ROUNDS rounds of both commands in an order swapped every
+// round, each on a fresh empty output folder, with the deletion and a sync
+// outside the timed part; the median of the per-round ratios with their
+// minimum and maximum, the CPU time and the peak resident memory.
 //
-//   trevant_bench TOOL WORKDIR [RUNS]
+//   trevant_bench TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,11 +21,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "rtl/textfile.h"
+#include "text/textout.h"
 
 namespace {
 
@@ -34,19 +41,24 @@ const char* const kWords[] = {"BEGIN",  "END;",      "IF",      "THEN",      "EL
                               "Result", "Buffer[I]", "Inc(I);", "WriteLn(",  "Length(S)", "AND",
                               "NOT",    "Exit;",     "Value",   "Item^.Next"};
 
+// Writes lines as DOS text, counting the bytes.
+struct UnitWriter {
+  TextOut Out{1, 1 << 20};
+  std::uint64_t Written = 0;
+  explicit UnitWriter(const std::string& Path) { Out.Rewrite(Path); }
+  void Emit(const std::string& L) {
+    Out.WriteLn(L);
+    Written += L.size() + 2;
+  }
+};
+
 // Writes one unit of about Size bytes: a heading, an interface part of
 // InterfaceShare of it, then code with a documentation block (holding a
 // marker) every BlockEvery lines.
 void WriteUnit(const std::string& Path, std::uint64_t Size, double InterfaceShare, int BlockEvery,
                std::mt19937_64& Rng) {
-  TextOut Out(1, 1 << 20);
-  Out.Rewrite(Path);
-  std::uint64_t Written = 0;
+  UnitWriter W(Path);
   std::string Line;
-  auto Emit = [&](const std::string& L) {
-    Out.WriteLn(L);
-    Written += L.size() + 2;
-  };
   auto CodeLine = [&] {
     Line.assign(2 + Rng() % 6, ' ');
     std::size_t Want = 10 + Rng() % 60;
@@ -56,36 +68,121 @@ void WriteUnit(const std::string& Path, std::uint64_t Size, double InterfaceShar
     }
     return Line;
   };
-  Emit("UNIT Generated;");
-  Emit("{ Generated unit for measurements. }");
-  Emit("INTERFACE");
-  while (Written < Size * InterfaceShare) Emit("PROCEDURE" + CodeLine() + ";");
-  Emit("IMPLEMENTATION");
+  W.Emit("UNIT Generated;");
+  W.Emit("{ Generated unit for measurements. }");
+  W.Emit("INTERFACE");
+  while (W.Written < Size * InterfaceShare) W.Emit("PROCEDURE" + CodeLine() + ";");
+  W.Emit("IMPLEMENTATION");
   long N = 0;
-  while (Written < Size) {
+  while (W.Written < Size) {
     if (++N % BlockEvery == 0) {
-      Emit("(*-");
-      Emit("[FUNCTION]");
-      for (int I = 0, Lines = 2 + static_cast<int>(Rng() % 4); I < Lines; ++I) Emit(CodeLine());
-      Emit("-*)");
+      W.Emit("(*-");
+      W.Emit("[FUNCTION]");
+      for (int I = 0, Lines = 2 + static_cast<int>(Rng() % 4); I < Lines; ++I) W.Emit(CodeLine());
+      W.Emit("-*)");
     } else {
-      Emit(CodeLine());
+      W.Emit(CodeLine());
     }
   }
-  Emit("END.");
-  Out.Close();
+  W.Emit("END.");
+  W.Out.Close();
 }
 
-void Generate(const std::string& Work) {
-  std::string Tree = Work + "/tree", Big = Work + "/big";
-  std::string Stamp = Work + "/.generated";
+// A unit shaped like a documented code base: a tenth of it the interface
+// part; in the implementation about one line in seven inside documentation
+// blocks, each opened by a [FUNCTION] line; indents of 0, 2 or 4 spaces and
+// lines of 1 to 12 words.
+void WriteDocumentedUnit(const std::string& Path, std::uint64_t Size, std::mt19937_64& Rng) {
+  UnitWriter W(Path);
+  std::string Line;
+  auto Words = [&](std::size_t Indent) {
+    Line.assign(Indent, ' ');
+    for (int I = 0, N = 1 + static_cast<int>(Rng() % 12); I < N; ++I) {
+      if (I > 0) Line += ' ';
+      Line += kWords[Rng() % std::size(kWords)];
+    }
+    return Line;
+  };
+  auto Indent = [&] { return static_cast<std::size_t>(2 * (Rng() % 3)); };
+  W.Emit("UNIT Documented;");
+  W.Emit("{ A documented unit for measurements. }");
+  W.Emit("INTERFACE");
+  while (W.Written < Size / 10) W.Emit(Words(Indent()));
+  W.Emit("IMPLEMENTATION");
+  while (W.Written < Size) {
+    // A block of 3 to 9 lines, then about six times as many lines of code.
+    int Block = 3 + static_cast<int>(Rng() % 7);
+    W.Emit("(*-");
+    W.Emit("[FUNCTION]");
+    for (int I = 2; I < Block; ++I) W.Emit(Words(Indent()));
+    W.Emit("-*)");
+    for (int I = 0, N = 6 * Block - 6 + static_cast<int>(Rng() % 13); I < N; ++I)
+      W.Emit(Words(Indent()));
+  }
+  W.Emit("END.");
+  W.Out.Close();
+}
+
+std::string Slurp(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// Every .pas and .pp file under Dir, flattened into Out as DOS text: an LF
+// without a CR before it gets one. A name met twice gets a number in front.
+int FlattenSources(const std::string& Dir, const std::string& Out,
+                   std::map<std::string, int>& Seen) {
+  int N = 0;
+  DIR* D = opendir(Dir.c_str());
+  if (D == nullptr) return 0;
+  std::vector<std::string> Names;
+  while (const dirent* E = readdir(D))
+    if (E->d_name[0] != '.') Names.emplace_back(E->d_name);
+  closedir(D);
+  std::sort(Names.begin(), Names.end());
+  for (const std::string& Name : Names) {
+    std::string P = Dir + "/" + Name;
+    struct stat St;
+    if (lstat(P.c_str(), &St) != 0) continue;
+    if (S_ISDIR(St.st_mode)) {
+      N += FlattenSources(P, Out, Seen);
+      continue;
+    }
+    std::string Lower = Name;
+    for (char& C : Lower) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    if (!S_ISREG(St.st_mode) || !(Lower.ends_with(".pas") || Lower.ends_with(".pp"))) continue;
+    int Count = ++Seen[Lower];
+    std::string Flat = Count == 1 ? Name : std::to_string(Count) + "_" + Name;
+    std::string Text = Slurp(P), Dos;
+    Dos.reserve(Text.size() + Text.size() / 20);
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+      if (Text[I] == '\n' && (I == 0 || Text[I - 1] != '\r')) Dos.push_back('\r');
+      Dos.push_back(Text[I]);
+    }
+    std::ofstream(Out + "/" + Flat, std::ios::binary) << Dos;
+    ++N;
+  }
+  return N;
+}
+
+void Generate(const std::string& Work, const std::string& FpcSource) {
+  std::string Stamp = Work + "/.generated-2";
   if (access(Stamp.c_str(), F_OK) == 0) return;
   std::printf("generating inputs in %s ...\n", Work.c_str());
   std::fflush(stdout);
-  mkdir(Work.c_str(), 0755);
-  mkdir(Tree.c_str(), 0755);
-  mkdir(Big.c_str(), 0755);
+  for (const char* Sub : {"", "/tree", "/big", "/real", "/realbig"})
+    mkdir((Work + Sub).c_str(), 0755);
+  std::map<std::string, int> Seen;
+  int Real = FlattenSources(FpcSource, Work + "/real", Seen);
+  if (Real == 0) {
+    std::fprintf(stderr, "no Pascal sources under %s (Debian package fpc-source-3.2.2)\n",
+                 FpcSource.c_str());
+    std::exit(1);
+  }
   std::mt19937_64 Rng(20261222);
+  WriteDocumentedUnit(Work + "/realbig/DOC.PAS", kBigBytes, Rng);
   // Sizes spread like real sources: log-normal around 12 KB, scaled to the total.
   std::lognormal_distribution<double> SizeDist(std::log(12000.0), 1.3);
   std::vector<double> Sizes(kUnits);
@@ -96,15 +193,16 @@ void Generate(const std::string& Work) {
     std::uniform_real_distribution<double> Share(0.2, 0.6);
     char Name[32];
     std::snprintf(Name, sizeof Name, "/U%04d.PAS", I);
-    WriteUnit(Tree + Name, static_cast<std::uint64_t>(S), Share(Rng), 25 + Rng() % 20, Rng);
+    WriteUnit(Work + "/tree" + Name, static_cast<std::uint64_t>(S), Share(Rng), 25 + Rng() % 20,
+              Rng);
   }
   // The big unit: a tenth interface, and about a tenth of the rest in blocks.
-  WriteUnit(Big + "/HUGE.PAS", kBigBytes, 0.1, 70, Rng);
+  WriteUnit(Work + "/big/HUGE.PAS", kBigBytes, 0.1, 70, Rng);
   std::ofstream(Stamp) << "ok\n";
 }
 
 struct Sample {
-  double Seconds;
+  double Seconds, CpuSeconds;
   long MaxRssKiB;
 };
 
@@ -129,7 +227,8 @@ Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
     std::fprintf(stderr, "%s failed\n", Argv[0].c_str());
     std::exit(1);
   }
-  return {Secs, Usage.ru_maxrss};
+  auto Tv = [](const timeval& T) { return static_cast<double>(T.tv_sec) + T.tv_usec / 1e6; };
+  return {Secs, Tv(Usage.ru_utime) + Tv(Usage.ru_stime), Usage.ru_maxrss};
 }
 
 // Empties the output folder and lets the file system settle, so that the
@@ -148,33 +247,45 @@ double Median(std::vector<double> V) {
 
 struct Row {
   std::string Name;
-  std::vector<double> Tool, Copy;
+  std::vector<double> Tool, Copy, ToolCpu, CopyCpu, Ratio;
   long ToolRss = 0, CopyRss = 0;
 };
 
-// Alternates the tool and the copy, RUNS times each, on fresh output folders.
-Row Measure(const std::string& Name, const std::string& ToolPath, const std::string& Spec,
-            const std::vector<std::string>& CopyCmd, const std::string& Out, int Runs) {
-  Row R{Name, {}, {}};
-  for (int I = 0; I < Runs; ++I) {
+// A warm-up of both, then Rounds rounds, the order swapped every round.
+Row Measure(const std::string& Name, const std::string& ToolPath, const std::string& FileSpec,
+            const std::vector<std::string>& CopyCmd, const std::string& Out, int Rounds) {
+  Row R{Name, {}, {}, {}, {}, {}};
+  for (int I = -1; I < Rounds; ++I) {
+    double Times[2] = {0, 0};
     for (int Turn = 0; Turn < 2; ++Turn) {
       bool ToolTurn = (Turn == 0) == (I % 2 == 0);
       Clean(Out);
-      Sample S = ToolTurn ? Run({ToolPath, Spec}, Out) : Run(CopyCmd, Out);
+      Sample S = ToolTurn ? Run({ToolPath, FileSpec}, Out) : Run(CopyCmd, Out);
+      Times[ToolTurn ? 0 : 1] = S.Seconds;
+      if (I < 0) continue;  // the warm-up
       (ToolTurn ? R.Tool : R.Copy).push_back(S.Seconds);
+      (ToolTurn ? R.ToolCpu : R.CopyCpu).push_back(S.CpuSeconds);
       long& Rss = ToolTurn ? R.ToolRss : R.CopyRss;
       Rss = std::max(Rss, S.MaxRssKiB);
     }
+    if (I >= 0) R.Ratio.push_back(Times[0] / Times[1]);
   }
   Clean(Out);
   return R;
+}
+
+std::string LoadAverage() {
+  std::ifstream In("/proc/loadavg");
+  std::string One, Five, Fifteen;
+  In >> One >> Five >> Fifteen;
+  return One + " " + Five + " " + Fifteen;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: trevant_bench TOOL WORKDIR [RUNS]\n");
+    std::fprintf(stderr, "usage: trevant_bench TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]\n");
     return 2;
   }
   std::string Tool = argv[1], Work = argv[2];
@@ -182,23 +293,40 @@ int main(int argc, char** argv) {
     char Cwd[4096];
     if (getcwd(Cwd, sizeof Cwd)) Tool = std::string(Cwd) + "/" + Tool;
   }
-  int Runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-  Generate(Work);
+  int Rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+  std::string FpcSource = argc > 4 ? argv[4] : "/usr/share/fpcsrc/3.2.2";
+  Generate(Work, FpcSource);
   std::string Out = Work + "/out";
+  std::string LoadBefore = LoadAverage();
   std::vector<Row> Rows;
-  Rows.push_back(Measure("tree of 5,000 units, 150 MB", Tool, Work + "/tree/*.PAS",
-                         {"cp", "-r", Work + "/tree", Out + "/copy"}, Out, Runs));
-  Rows.push_back(Measure("one unit of 1 GiB", Tool, Work + "/big/*.PAS",
-                         {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"}, Out, Runs));
+  Rows.push_back(Measure("Free Pascal sources, 4,894 units, 149 MB", Tool, Work + "/real/*",
+                         {"cp", "-r", Work + "/real", Out + "/copy"}, Out, Rounds));
+  Rows.push_back(Measure("documented unit of 1 GiB", Tool, Work + "/realbig/*.PAS",
+                         {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"}, Out, Rounds));
+  Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", Tool, Work + "/tree/*.PAS",
+                         {"cp", "-r", Work + "/tree", Out + "/copy"}, Out, Rounds));
+  Rows.push_back(Measure("generated unit of 1 GiB", Tool, Work + "/big/*.PAS",
+                         {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"}, Out, Rounds));
 
-  std::printf("\nmedians of %d runs each, alternating; peak resident memory over all runs\n\n",
-              Runs);
-  std::printf("| input | trevant s | cp s | time ratio | trevant peak RSS | cp peak RSS |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+  std::printf(
+      "\n%d rounds a row after a warm-up, the order swapped every round; load average "
+      "%s before, %s after\n\n",
+      Rounds, LoadBefore.c_str(), LoadAverage().c_str());
+  std::printf(
+      "| input | trevant s | cp s | ratio (median, min-max) | trevant CPU s | cp CPU s "
+      "| trevant peak RSS | cp peak RSS |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  bool Wide = false;
   for (const Row& R : Rows) {
-    double T = Median(R.Tool), C = Median(R.Copy);
-    std::printf("| %s | %.3f | %.3f | %.2f | %.2f MiB | %.2f MiB |\n", R.Name.c_str(), T, C, T / C,
-                R.ToolRss / 1024.0, R.CopyRss / 1024.0);
+    double M = Median(R.Ratio);
+    auto [Lo, Hi] = std::minmax_element(R.Ratio.begin(), R.Ratio.end());
+    bool ThisWide = M - *Lo > 0.1 || *Hi - M > 0.1;
+    Wide |= ThisWide;
+    std::printf("| %s | %.3f | %.3f | %.2f (%.2f-%.2f)%s | %.3f | %.3f | %.2f MiB | %.2f MiB |\n",
+                R.Name.c_str(), Median(R.Tool), Median(R.Copy), M, *Lo, *Hi, ThisWide ? " *" : "",
+                Median(R.ToolCpu), Median(R.CopyCpu), R.ToolRss / 1024.0, R.CopyRss / 1024.0);
   }
+  if (Wide)
+    std::printf("\n* the spread of this row is wider than +-0.1: the machine was not quiet\n");
   return 0;
 }

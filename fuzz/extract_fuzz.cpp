@@ -1,20 +1,19 @@
 // Fuzzes the extractor over arbitrary source bytes, read and written through
-// the real text files (in memory-backed files). The output must be exactly
+// the real text files, in memory. The output must be exactly
 // what a plain model of the rules gives: lines read byte by byte, keywords
 // tested on UpperString(TrimChar(line)); every output line is at most 255
 // bytes, and is an input line or a separator line.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/trevant.h"
+#include "app/extractor.h"
+#include "lib/runerror.h"
 #include "lib/stringu.h"
-#include "rtl/textfile.h"
+#include "text/textin.h"
+#include "text/textout.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ std::vector<std::string> DosLines(const std::string& Bytes) {
 
 std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool GetComments,
                   int& Count) {
-  const std::string Rule(78, '\xC4');
+  const std::string Rule(78, '\xC4');  // said here apart from the extractor, as a model
   std::string Out;
   auto Put = [&](const std::string& L) { Out += L + "\r\n"; };
   std::size_t I = 0;
@@ -78,45 +77,28 @@ std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool G
   return Out;
 }
 
-std::string ReadAll(int Fd) {
-  std::string S;
-  char Buf[65536];
-  for (off_t Off = 0;;) {
-    ssize_t N = ::pread(Fd, Buf, sizeof Buf, Off);
-    if (N <= 0) break;
-    S.append(Buf, static_cast<std::size_t>(N));
-    Off += N;
-  }
-  return S;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  static const int InFd = ::memfd_create("source", 0), OutFd = ::memfd_create("doc", 0);
-  static const std::string InPath = "/proc/self/fd/" + std::to_string(InFd);
-  static const std::string OutPath = "/proc/self/fd/" + std::to_string(OutFd);
   if (Size == 0) return 0;
   bool IncPreFace = Data[0] & 1, GetComments = Data[0] & 2;
   std::string Bytes;
   if (Data[0] & 4) {
-    // A first line that ends just before the reader's 64 KiB buffer does, so
-    // that the rest of the input meets the buffer boundary at some byte.
-    Bytes.assign(65536 - 2 - (Data[0] >> 3), 'p');
+    // A first line that ends just before the reader's buffer does, so that
+    // the rest of the input meets the buffer boundary at some byte.
+    Bytes.assign(TextIn::kBufferSize - 2 - (Data[0] >> 3), 'p');
     Bytes += "\r\n";
   }
   Bytes.append(reinterpret_cast<const char*>(Data + 1), Size - 1);
-  Check(::ftruncate(InFd, 0) == 0);
-  Check(::pwrite(InFd, Bytes.data(), Bytes.size(), 0) == static_cast<ssize_t>(Bytes.size()));
 
   TextIn FI(kSourceUnit);
   TextOut FO(kDocUnit, 4096);
-  FI.Reset(InPath);
-  FO.Rewrite(OutPath);
+  std::string Doc;
+  FI.AssignMemory(Bytes);
+  FO.AssignMemory(&Doc);
   int Count = ExtractUnit(FI, FO, IncPreFace, GetComments);
   FI.Close();
   FO.Close();
-  std::string Doc = ReadAll(OutFd);
 
   std::vector<std::string> Lines = DosLines(Bytes);
   int WantCount = 0;

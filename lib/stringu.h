@@ -5,10 +5,8 @@
 #ifndef TREVANT_LIB_STRINGU_H_
 #define TREVANT_LIB_STRINGU_H_
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "lib/bounded_string.h"
@@ -29,30 +27,11 @@ ShortString RepeatString(ShortString S, std::uint8_t Count);
 // S without the runs of Ch on the side(s) named by TypeOTrim.
 ShortString TrimChar(ShortString S, TPad TypeOTrim, char Ch);
 
-// The number of bytes Ch that S begins with. Eight bytes are tested at a time
-// while they last: the first byte that is not Ch is the first non-zero byte of
-// the word XOR eight copies of Ch.
-inline std::size_t LeadingRun(std::string_view S, char Ch) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  std::size_t A = 0;
-  for (; S.size() - A >= 8; A += 8) {
-    std::uint64_t W;
-    std::memcpy(&W, S.data() + A, 8);
-    W ^= kOnes * static_cast<unsigned char>(Ch);
-    if (W != 0) {
-      int Bit =
-          std::endian::native == std::endian::little ? std::countr_zero(W) : std::countl_zero(W);
-      return A + static_cast<std::size_t>(Bit / 8);
-    }
-  }
-  while (A < S.size() && S[A] == Ch) ++A;
-  return A;
-}
-
 // TrimChar on a view: the kept part of S, as a view into S.
 inline std::string_view TrimView(std::string_view S, TPad TypeOTrim, char Ch) {
   std::size_t A = 0, B = S.size();  // the kept bytes are [A, B)
-  if (TypeOTrim == OnLeft || TypeOTrim == OnCenter) A = LeadingRun(S, Ch);
+  if (TypeOTrim == OnLeft || TypeOTrim == OnCenter)
+    while (A < B && S[A] == Ch) ++A;
   if (TypeOTrim == OnCenter || TypeOTrim == OnRight)
     while (B > A && S[B - 1] == Ch) --B;
   return S.substr(A, B - A);

@@ -19,12 +19,10 @@
 
 namespace {
 
-const std::string kRule(78, '\xC4');
-
-RunResult RunIn(const std::string& Dir, const std::string& Spec) {
+RunResult RunIn(const std::string& Dir, const std::string& FileSpec) {
   RunOptions O;
   O.cwd = Dir;
-  O.args = {Spec};
+  O.args = {FileSpec};
   return RunTool(O);
 }
 

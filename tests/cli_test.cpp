@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string kRule(78, '\xC4');
 const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
 
 std::string Totals(int N) {
@@ -49,12 +48,6 @@ std::vector<std::string> Documented(const std::string& Out) {
   return Names;
 }
 
-const std::string kFoo =
-    Dos({"UNIT Foo;", "{ preface }", "INTERFACE", "USES Dos;", "PROCEDURE A;", "IMPLEMENTATION",
-         "USES Crt;", "(*-", "  [FUNCTION]", "  A does things", "-*)", "PROCEDURE A; BEGIN END;",
-         "[FUNCTION]", "END."});
-const std::string kFooDoc = Dos({"UNIT Foo;", "{ preface }", "USES Dos;", "PROCEDURE A;", "", kRule,
-                                 "", "  [FUNCTION]", "  A does things"});
 const std::string kBar = Dos({"UNIT Bar;", "INTERFACE", "CONST B = 1;", "IMPLEMENTATION", "END."});
 const std::string kBarDoc = Dos({"UNIT Bar;", "CONST B = 1;"});
 
@@ -62,7 +55,7 @@ const std::string kBarDoc = Dos({"UNIT Bar;", "CONST B = 1;"});
 
 TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
   TempDir Dir;
-  WriteFile(Dir / "FOO.PAS", kFoo);
+  WriteFile(Dir / "FOO.PAS", kWorkedExample);
   WriteFile(Dir / "BAR.PAS", kBar);
   RunResult R = RunIn(Dir, {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
@@ -70,9 +63,9 @@ TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
                        "BAR.PAS -=> BAR.INT  Functions/Procedures:0\r\n"
                        "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" +
                        Totals(2));
-  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kFooDoc);
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
   EXPECT_EQ(ReadFile(Dir / "BAR.INT"), kBarDoc);
-  EXPECT_EQ(ReadFile(Dir / "FOO.PAS"), kFoo);
+  EXPECT_EQ(ReadFile(Dir / "FOO.PAS"), kWorkedExample);
   EXPECT_EQ(ReadFile(Dir / "BAR.PAS"), kBar);
 }
 
@@ -88,7 +81,7 @@ TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
   };
   for (const Case& C : Cases) {
     TempDir Dir;
-    WriteFile(Dir / "FOO.PAS", kFoo);
+    WriteFile(Dir / "FOO.PAS", kWorkedExample);
     RunResult R = RunIn(Dir, C.Args);
     EXPECT_EQ(R.exit_code, 0);
     EXPECT_EQ(R.out, Banner() + (C.Usage ? kUsage : Totals(0)))
@@ -99,11 +92,11 @@ TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
 
 TEST(Cli, NoMatchShowsTheTotalOfZero) {
   TempDir Dir;
-  for (std::string Spec : {"*.XYZ", "missing-dir/*.PAS", "sub/", "FOO.PAS/x"}) {
-    WriteFile(Dir / "FOO.PAS", kFoo);
-    RunResult R = RunIn(Dir, {Spec});
-    EXPECT_EQ(R.exit_code, 0) << Spec;
-    EXPECT_EQ(R.out, Banner() + Totals(0)) << Spec;
+  for (std::string FileSpec : {"*.XYZ", "missing-dir/*.PAS", "sub/", "FOO.PAS/x"}) {
+    WriteFile(Dir / "FOO.PAS", kWorkedExample);
+    RunResult R = RunIn(Dir, {FileSpec});
+    EXPECT_EQ(R.exit_code, 0) << FileSpec;
+    EXPECT_EQ(R.out, Banner() + Totals(0)) << FileSpec;
   }
   EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
 }
@@ -143,29 +136,28 @@ TEST(Cli, WildcardsFollowTheDosRules) {
   // two cases, which are not checked there: Windows gives every name but
   // a.b.pas for ????????.???, and FO.PAS too for FO?.PAS.
   struct Case {
-    std::string Spec;
-    Names Want, WantOnWindows;
+    std::string FileSpec;
+    Names Want;
     bool WineDeparts = false;
   } Cases[] = {
-      {"*.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "a.b.pas", "foo.pas"}, {}},
-      {"*", All, {}},
-      {"*.*", All, {}},
-      {"FOO.*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}, {}},
-      {"FOO.", {"FOO"}, {}},
+      {"*.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "FOXY.PAS", "a.b.pas", "foo.pas"}},
+      {"*", All},
+      {"*.*", All},
+      {"FOO.*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
+      {"FOO.", {"FOO"}},
       // ? takes any byte, a full stop too: a.b.pas is a?b plus three optional ?.
-      {"????????.???", All, {}, true},
-      {"FO?.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "foo.pas"}, {}, true},
-      {"FOO*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}, {}},
-      {"makefile", {"MAKEFILE"}, {}},
+      {"????????.???", All, true},
+      {"FO?.PAS", {"FO.PAS", "FOO.PAS", "FOX.PAS", "foo.pas"}, true},
+      {"FOO*", {"FOO", "FOO.C", "FOO.PAS", "foo.pas"}},
+      {"makefile", {"MAKEFILE"}},
   };
   for (const Case& C : Cases) {
     if (WindowsSide() && C.WineDeparts) continue;
     TempDir Dir;
     for (const std::string& F : Files) WriteFile(Dir / F, kBar);
-    RunResult R = RunIn(Dir, {C.Spec});
-    EXPECT_EQ(R.exit_code, 0) << C.Spec;
-    const Names& Want = WindowsSide() && !C.WantOnWindows.empty() ? C.WantOnWindows : C.Want;
-    EXPECT_EQ(Documented(R.out), Want) << C.Spec;
+    RunResult R = RunIn(Dir, {C.FileSpec});
+    EXPECT_EQ(R.exit_code, 0) << C.FileSpec;
+    EXPECT_EQ(Documented(R.out), C.Want) << C.FileSpec;
   }
 }
 
@@ -181,49 +173,49 @@ TEST(Cli, AllFilesSkipsADocumentationFileThatWouldBeItsOwnDestination) {
                        "README.TXT -=> README.INT  Functions/Procedures:0\r\n" +
                        Totals(0));
   EXPECT_EQ(ReadFile(Dir / "OLD.INT"), Stale);
-  EXPECT_EQ(ReadFile(Dir / "README.INT"), Dos({"Read me.", "", kRule, "", "note"}));
+  EXPECT_EQ(ReadFile(Dir / "README.INT"), Dos({"Read me.", "", Rule(), "", "note"}));
 }
 
 TEST(Cli, ADirectoryPartReadsSourcesThereAndWritesHere) {
   TempDir Dir;
   ::mkdir((Dir / "src").c_str(), 0755);
   ::mkdir((Dir / "out").c_str(), 0755);
-  WriteFile(Dir / "src/FOO.PAS", kFoo);
+  WriteFile(Dir / "src/FOO.PAS", kWorkedExample);
   WriteFile(Dir / "out/FOO.PAS", kBar);  // a same-named file where the tool runs is not read
   RunOptions O;
   O.cwd = Dir / "out";
-  std::vector<std::string> Specs = {"../src/*.PAS", Dir / "src/F*"};
+  std::vector<std::string> FileSpecs = {"../src/*.PAS", Dir / "src/F*"};
   // On Windows a backslash and a drive end a directory part too (Wine's Z: is /).
-  if (WindowsSide()) Specs.insert(Specs.end(), {"..\\src\\*.PAS", "Z:" + Dir / "src/F*"});
+  if (WindowsSide()) FileSpecs.insert(FileSpecs.end(), {"..\\src\\*.PAS", "Z:" + Dir / "src/F*"});
   // Elsewhere a backslash is a byte of the name pattern, which then matches nothing.
   const std::string Backslash = "..\\src\\*.PAS";
-  for (const std::string& Spec : Specs) {
-    O.args = {Spec};
+  for (const std::string& FileSpec : FileSpecs) {
+    O.args = {FileSpec};
     RunResult R = RunTool(O);
-    EXPECT_EQ(R.exit_code, 0) << Spec;
+    EXPECT_EQ(R.exit_code, 0) << FileSpec;
     EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
-    EXPECT_EQ(ReadFile(Dir / "out/FOO.INT"), kFooDoc) << Spec;
+    EXPECT_EQ(ReadFile(Dir / "out/FOO.INT"), kWorkedExampleDoc) << FileSpec;
     EXPECT_FALSE(Exists(Dir / "src/FOO.INT"));
   }
   if (!WindowsSide()) {
     O.args = {Backslash};
     EXPECT_EQ(RunTool(O).out, Banner() + Totals(0));
   }
-  EXPECT_EQ(ReadFile(Dir / "src/FOO.PAS"), kFoo);
+  EXPECT_EQ(ReadFile(Dir / "src/FOO.PAS"), kWorkedExample);
   EXPECT_EQ(ReadFile(Dir / "out/FOO.PAS"), kBar);
 }
 
 TEST(Cli, ASpecificationIsSearchedAsItsFirst79Bytes) {
   TempDir Dir;
-  WriteFile(Dir / "FOO.PAS", kFoo);
+  WriteFile(Dir / "FOO.PAS", kWorkedExample);
   // A directory part that leads back here, ending at byte 79 on a pattern that
   // matches; the bytes after it would make it match nothing.
-  std::string Spec;
-  for (int I = 0; I < 38; ++I) Spec += "./";
-  Spec += "/F*";
-  ASSERT_EQ(Spec.size(), 79u);
-  Spec += "NOTHING";
-  RunResult R = RunIn(Dir, {Spec});
+  std::string FileSpec;
+  for (int I = 0; I < 38; ++I) FileSpec += "./";
+  FileSpec += "/F*";
+  ASSERT_EQ(FileSpec.size(), 79u);
+  FileSpec += "NOTHING";
+  RunResult R = RunIn(Dir, {FileSpec});
   EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
 }
 
@@ -232,7 +224,7 @@ TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
   const std::string A = std::string(90, 'x') + ".PAS", B = std::string(100, 'x');
   const std::string C = std::string(75, 'y') + ".PAS";
   WriteFile(Dir / A, kBar);
-  WriteFile(Dir / B, kFoo);
+  WriteFile(Dir / B, kWorkedExample);
   WriteFile(Dir / C, kBar);
   auto Before = Snapshot(Dir.path());
   RunResult R = RunIn(Dir, {"*"});

@@ -22,8 +22,7 @@ namespace {
 
 const std::string kUnit =
     Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)"});
-const std::string kUnitDoc =
-    Dos({"UNIT U;", "PROCEDURE P;", "", std::string(78, '\xC4'), "", "[FUNCTION]"});
+const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;", "", Rule(), "", "[FUNCTION]"});
 const std::string kFirstLine = "A.PAS -=> A.INT  Functions/Procedures:1\r\n";
 
 // A directory with A.PAS, B.PAS and C.PAS: the second of them meets the fault.

@@ -1,6 +1,6 @@
-// What the tests share: real temporary directories, whole-file reads and
-// writes, and running the built tool as a child process with its standard
-// output captured (or sent where a test says) and its exit status returned.
+// The end-to-end runner: the built tool started as a child process in a real
+// directory, its standard output captured (or sent where a test says), its
+// exit status and peak memory returned.
 #ifndef TREVANT_TESTS_HARNESS_H_
 #define TREVANT_TESTS_HARNESS_H_
 
@@ -8,28 +8,7 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under the system's temporary directory, removed with its
-// content when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
-bool Exists(const std::string& path);
-std::vector<std::string> ListDir(const std::string& dir);  // sorted, without . and ..
-
-// Lines joined with CR LF after each.
-std::string Dos(const std::vector<std::string>& lines);
+#include "tests/testkit.h"
 
 struct RunOptions {
   std::string binary;  // the tool to run; the built one when empty
@@ -70,8 +49,5 @@ bool WindowsSide();
   do {                                                          \
     if (WindowsSide()) GTEST_SKIP() << "Windows side: " << why; \
   } while (0)
-
-// The banner every run starts with.
-std::string Banner();
 
 #endif  // TREVANT_TESTS_HARNESS_H_

@@ -1,0 +1,95 @@
+#include "app/extractor.h"
+
+#include "lib/stringu.h"
+
+namespace {
+
+// The keyword tests look at a line with its spaces trimmed at both ends, in
+// upper case. Lead is the line without its leading spaces.
+std::string_view Lead(std::string_view T) {
+  return TrimView(T, OnLeft, ' ');
+}
+
+bool IsWord(std::string_view Lead, std::string_view Upper) {
+  return EqualsUpper(TrimView(Lead, OnRight, ' '), Upper);
+}
+
+// Where the reader may pass over or copy whole lines at once: a line can be
+// one of the lines that a phase looks for only when its first byte after the
+// spaces is the first byte of such a line, in either case. Two bytes serve
+// each phase.
+struct LeadBytes {
+  char A, B;
+};
+
+constexpr char LowerAscii(char C) {
+  return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 0x20) : C;
+}
+
+// Both keywords of the interface phase begin with the same letter.
+static_assert(kInterfaceWord[0] == kImplementationWord[0]);
+constexpr LeadBytes kInterfaceLeads = {kInterfaceWord[0], LowerAscii(kInterfaceWord[0])};
+constexpr LeadBytes kOutsideBlockLeads = {kMarkerWord[0], kBlockOpening[0]};
+constexpr LeadBytes kInsideBlockLeads = {kMarkerWord[0], kBlockClosing[0]};
+// The bytes of the block phases have no case.
+static_assert(LowerAscii(kMarkerWord[0]) == kMarkerWord[0]);
+static_assert(LowerAscii(kBlockOpening[0]) == kBlockOpening[0]);
+static_assert(LowerAscii(kBlockClosing[0]) == kBlockClosing[0]);
+
+}  // namespace
+
+std::string_view RuleLine() {
+  static const ShortString Rule = RepeatString("\xC4", 78);
+  return Rule.view();
+}
+
+std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+  bool FoundInterface = false;
+  bool FoundImp = false;
+  std::int32_t ThisFuncs = 0;
+
+  while (!FI.Eof() && !FoundImp) {
+    // Lines that cannot be a keyword line are copied, or dropped, as a whole.
+    if (IncPreFace || FoundInterface)
+      FI.CopyLinesNotLeadBy(kInterfaceLeads.A, kInterfaceLeads.B, FO);
+    else
+      FI.SkipLinesNotLeadBy(kInterfaceLeads.A, kInterfaceLeads.B);
+    if (FI.Eof()) break;
+    std::string_view T = FI.ReadLn();
+    std::string_view T2 = Lead(T);
+    if (IsWord(T2, kImplementationWord))
+      FoundImp = true;
+    else if (IsWord(T2, kInterfaceWord))
+      FoundInterface = true;
+    else if (IncPreFace || FoundInterface)
+      FO.WriteLn(T);
+  }
+
+  bool InComment = false;
+  if (GetComments) {
+    while (!FI.Eof()) {
+      // Only a marker or a delimiter line asks for anything: inside a block
+      // every other line is copied, outside it is passed over.
+      if (InComment)
+        FI.CopyLinesNotLeadBy(kInsideBlockLeads.A, kInsideBlockLeads.B, FO);
+      else
+        FI.SkipLinesNotLeadBy(kOutsideBlockLeads.A, kOutsideBlockLeads.B);
+      if (FI.Eof()) break;
+      std::string_view T = FI.ReadLn();
+      std::string_view T2 = Lead(T);
+      if (IsWord(T2, kMarkerWord)) ThisFuncs = AddWrapping(ThisFuncs, 1);
+      if (InComment) {
+        if (StartsUpper(T2, kBlockClosing))
+          InComment = false;
+        else
+          FO.WriteLn(T);
+      } else if (StartsUpper(T2, kBlockOpening)) {
+        InComment = true;
+        FO.WriteLn();
+        FO.WriteLn(RuleLine());
+        FO.WriteLn();
+      }
+    }
+  }
+  return ThisFuncs;
+}

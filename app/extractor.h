@@ -1,0 +1,34 @@
+// The extractor: from a unit's source, the text before its IMPLEMENTATION
+// line (the lines before INTERFACE only with IncPreFace) and then, with
+// GetComments, every documentation block of the implementation part, each
+// after a separator. It reads and writes lines; the files are the caller's.
+#ifndef TREVANT_APP_EXTRACTOR_H_
+#define TREVANT_APP_EXTRACTOR_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "text/textin.h"
+#include "text/textout.h"
+
+// The keyword lines, compared with a line trimmed of its spaces in upper case.
+inline constexpr std::string_view kInterfaceWord = "INTERFACE";
+inline constexpr std::string_view kImplementationWord = "IMPLEMENTATION";
+inline constexpr std::string_view kMarkerWord = "[FUNCTION]";
+// The block delimiters, compared with the start of such a line.
+inline constexpr std::string_view kBlockOpening = "(*-";
+inline constexpr std::string_view kBlockClosing = "-*)";
+
+// Adds with the wrap-around of a signed 32-bit counter, as the counters do.
+inline std::int32_t AddWrapping(std::int32_t A, std::int32_t B) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
+}
+
+// The middle line of the separator before each block: 78 bytes 0xC4.
+std::string_view RuleLine();
+
+// Copies the unit's lines from FI to FO; returns the number of [FUNCTION]
+// marker lines in the implementation part.
+std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments);
+
+#endif  // TREVANT_APP_EXTRACTOR_H_

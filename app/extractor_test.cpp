@@ -1,0 +1,139 @@
+#include "app/extractor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/runerror.h"
+#include "tests/testkit.h"
+
+namespace {
+
+struct Extracted {
+  std::string Doc;
+  std::int32_t Count;
+};
+
+// The extractor over a source in memory, its documentation file in memory too.
+Extracted Extract(const std::string& Source, bool IncPreFace = true, bool GetComments = true) {
+  TextIn FI(kSourceUnit);
+  TextOut FO(kDocUnit, 4096);
+  std::string Doc;
+  FI.AssignMemory(Source);
+  FO.AssignMemory(&Doc);
+  std::int32_t Count = ExtractUnit(FI, FO, IncPreFace, GetComments);
+  FI.Close();
+  FO.Close();
+  return {Doc, Count};
+}
+
+const std::string kSeparator = "\r\n" + Rule() + "\r\n\r\n";
+
+}  // namespace
+
+TEST(ExtractUnit, WorkedExampleWithEachOption) {
+  Extracted Both = Extract(kWorkedExample);
+  EXPECT_EQ(Both.Doc, kWorkedExampleDoc);
+  EXPECT_EQ(Both.Count, 2);
+
+  Extracted NoPreface = Extract(kWorkedExample, false, true);
+  EXPECT_EQ(NoPreface.Doc,
+            Dos({"USES Dos;", "PROCEDURE A;", "", Rule(), "", "  [FUNCTION]", "  A does things"}));
+  EXPECT_EQ(NoPreface.Count, 2);
+
+  Extracted NoComments = Extract(kWorkedExample, true, false);
+  EXPECT_EQ(NoComments.Doc, Dos({"UNIT Foo;", "{ preface }", "USES Dos;", "PROCEDURE A;"}));
+  EXPECT_EQ(NoComments.Count, 0);
+}
+
+TEST(ExtractUnit, KeywordsMarkersAndDelimiters) {
+  struct Case {
+    std::string Name;
+    std::vector<std::string> Source;
+    std::string Want;
+    int Count;
+  } Cases[] = {
+      {"keywords in any case, spaces around",
+       {"u", " interface ", "a", "   implementation", "(*-", "d"},
+       Dos({"u", "a", "", Rule(), "", "d"}),
+       0},
+      {"keyword with text or a tab is an ordinary line",
+       {"Interface { x }", "\tINTERFACE", "IMPLEMENTATION;", "[FUNCTION]"},
+       Dos({"Interface { x }", "\tINTERFACE", "IMPLEMENTATION;", "[FUNCTION]"}),
+       0},
+      {"a second INTERFACE is dropped", {"INTERFACE", "a", "Interface", "b"}, Dos({"a", "b"}), 0},
+      {"no IMPLEMENTATION: everything copied, nothing counted",
+       {"a", "(*-", "[FUNCTION]", "-*)"},
+       Dos({"a", "(*-", "[FUNCTION]", "-*)"}),
+       0},
+      {"marker in any case counts outside blocks",
+       {"IMPLEMENTATION", "  [function]  ", "[Function]", "[FUNCTION] x"},
+       "",
+       2},
+      {"delimiters with text after them, indented closing line",
+       {"IMPLEMENTATION", "  (*- dropped", "kept", "   -*) dropped", "skipped"},
+       kSeparator + Dos({"kept"}),
+       0},
+      {"an opening line inside a block is text",
+       {"IMPLEMENTATION", "(*-", "(*- text", "-*)"},
+       kSeparator + Dos({"(*- text"}),
+       0},
+      {"a one-line block stays open",
+       {"IMPLEMENTATION", "(*- doc -*)", "a", "-*)", "b"},
+       kSeparator + Dos({"a"}),
+       0},
+      {"a block left open runs to the end",
+       {"IMPLEMENTATION", "(*-", "a", "", "b"},
+       kSeparator + Dos({"a", "", "b"}),
+       0},
+      {"two blocks, a marker in each",
+       {"IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)", "x", "(*-", " [FUNCTION]", "-*)"},
+       kSeparator + Dos({"[FUNCTION]"}) + kSeparator + Dos({" [FUNCTION]"}),
+       2},
+      {"empty source", {}, "", 0},
+  };
+  for (const Case& C : Cases) {
+    Extracted R = Extract(Dos(C.Source));
+    EXPECT_EQ(R.Doc, C.Want) << C.Name;
+    EXPECT_EQ(R.Count, C.Count) << C.Name;
+  }
+}
+
+TEST(ExtractUnit, WithoutInterfaceLineThePrefaceOptionDecides) {
+  std::string Source = Dos({"UNIT X;", "TYPE T = INTEGER;", "IMPLEMENTATION", "(*-", "d"});
+  EXPECT_EQ(Extract(Source, true).Doc,
+            Dos({"UNIT X;", "TYPE T = INTEGER;"}) + kSeparator + Dos({"d"}));
+  EXPECT_EQ(Extract(Source, false).Doc, kSeparator + Dos({"d"}));
+}
+
+TEST(ExtractUnit, LongLinesAreComparedAndCopiedAsTheirFirst255Bytes) {
+  std::string Long = std::string(250, ' ') + "IMPLEMENTATION";  // the keyword is cut
+  std::string Cut = Long.substr(0, 255);
+  Extracted R = Extract(Dos({Long, "(*-", std::string(300, 'd')}));
+  EXPECT_EQ(R.Doc, Dos({Cut, "(*-", std::string(255, 'd')}));
+}
+
+TEST(ExtractUnit, LinesCopiedAsAWholeReadAndWriteAsTheirOwn) {
+  // Runs of lines copied at once meet every line that must be written
+  // otherwise: a lone CR, a line longer than 255 bytes, an LF in a line, a
+  // line end split across reads, and a run that reaches the end of a read.
+  std::vector<std::string> Interface = {"UNIT Big;", "INTERFACE"},
+                           Block = {"IMPLEMENTATION", "(*-"};
+  std::string WantInterface = "UNIT Big;\r\n", WantBlock;
+  for (int I = 0; I < 9000; ++I) {
+    std::string L = I % 97 == 0 ? std::string(300 + I % 7, 'L') : "line " + std::to_string(I);
+    if (I % 89 == 0) L += "\nwith an LF";
+    Interface.push_back(L);
+    Block.push_back("  " + L);
+    WantInterface += L.substr(0, 255) + "\r\n";
+    WantBlock += ("  " + L).substr(0, 255) + "\r\n";
+  }
+  std::string Source = Dos(Interface) + Dos(Block);
+  // Some lone CRs: each still ends a line, and is written as CR LF.
+  for (std::size_t P = Source.find("line 5"); P != std::string::npos;
+       P = Source.find("line 5", P + 1))
+    if (Source.compare(P, 8, "line 50\r") == 0) Source.erase(P + 8, 1);
+  Extracted R = Extract(Source);
+  EXPECT_EQ(R.Doc, WantInterface + kSeparator + WantBlock);
+}

@@ -1,0 +1,47 @@
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lib/runerror.h"
+#include "tests/testkit.h"
+
+namespace {
+
+// Runs the tool in Dir, in this process, with its console in memory.
+std::string RunHere(const TempDir& Dir, const std::vector<std::string>& Words, int* Code) {
+  std::filesystem::path Was = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.path());
+  TextOut Console(kConsoleUnit, 64 * 1024);
+  std::string Out;
+  Console.AssignMemory(&Out);
+  *Code = RunTrevant(Words, Console);
+  std::filesystem::current_path(Was);
+  return Out;
+}
+
+}  // namespace
+
+TEST(RunTrevant, TwoRunsInOneProcessGiveTheSameOutput) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kWorkedExample);
+  int Code = -1;
+  std::string First = RunHere(Dir, {"*.PAS"}, &Code);
+  EXPECT_EQ(Code, 0);
+  EXPECT_EQ(First, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" +
+                       "\r\n\r\nTotal functions/procedures:2\r\n\r\n");
+  EXPECT_EQ(RunHere(Dir, {"*.PAS"}, &Code), First);
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
+}
+
+TEST(RunTrevant, AFailureEndsTheRunWithItsLineAndNumber) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kWorkedExample);
+  std::filesystem::create_directory(Dir / "FOO.INT");
+  int Code = -1;
+  std::string Out = RunHere(Dir, {"*.PAS"}, &Code);
+  EXPECT_EQ(Code, 5);
+  EXPECT_EQ(Out, Banner() + "FOO.PAS -=> FOO.INTRuntime error 005 at 0002:0002.\r\n");
+}

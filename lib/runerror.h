@@ -1,0 +1,29 @@
+// The run-time error: the first failed file or console operation ends the run.
+// It travels as one RunError up to the entry, which prints
+// "Runtime error NNN at UUUU:OOOO." and exits with NNN. UUUU names the file
+// (0000 the console, 0001 the source, 0002 the documentation file, 0003 the
+// directory search), OOOO the operation.
+#ifndef TREVANT_LIB_RUNERROR_H_
+#define TREVANT_LIB_RUNERROR_H_
+
+#include <cstdint>
+#include <string>
+
+enum IoOp : std::uint16_t { kOpOpen = 1, kOpCreate = 2, kOpRead = 3, kOpWrite = 4, kOpClose = 5 };
+
+// The files a location names.
+inline constexpr std::uint16_t kConsoleUnit = 0;
+inline constexpr std::uint16_t kSourceUnit = 1;
+inline constexpr std::uint16_t kDocUnit = 2;
+inline constexpr std::uint16_t kSearchUnit = 3;  // the directory search
+
+struct RunError {
+  int Code;            // DOS error number, 1..255
+  std::uint16_t Unit;  // which file
+  std::uint16_t Op;    // which operation (IoOp)
+};
+
+// The message line, CR LF included.
+std::string FormatRunError(const RunError& E);
+
+#endif  // TREVANT_LIB_RUNERROR_H_

@@ -1,0 +1,9 @@
+#include "lib/runerror.h"
+
+#include <gtest/gtest.h>
+
+TEST(FormatRunError, ThreeDigitNumberAndUpperCaseHexLocation) {
+  EXPECT_EQ(FormatRunError({2, 1, kOpOpen}), "Runtime error 002 at 0001:0001.\r\n");
+  EXPECT_EQ(FormatRunError({101, 0, kOpWrite}), "Runtime error 101 at 0000:0004.\r\n");
+  EXPECT_EQ(FormatRunError({162, 0xAB, 0xCDEF}), "Runtime error 162 at 00AB:CDEF.\r\n");
+}

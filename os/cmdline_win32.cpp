@@ -1,0 +1,25 @@
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include "lib/utf8.h"
+#include "os/cmdline.h"
+
+// The C run-time must not expand wildcards: a specification reaches the
+// search as typed.
+extern "C" {
+int _dowildcard = 0;
+}
+
+// The system's own rules split the wide command line: quotes group, and
+// backslashes before a quote escape it. The program name is not a word.
+std::vector<std::string> CommandWords(int, char**) {
+  std::vector<std::string> Words;
+  int N = 0;
+  LPWSTR* Args = ::CommandLineToArgvW(::GetCommandLineW(), &N);
+  if (Args == nullptr) return Words;
+  for (int I = 1; I < N; ++I)
+    Words.push_back(Utf8FromUtf16(reinterpret_cast<const char16_t*>(Args[I])));
+  ::LocalFree(Args);
+  return Words;
+}

@@ -1,0 +1,60 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "lib/exitcode.h"
+#include "lib/namematch.h"
+#include "os/errnomap_posix.h"
+#include "os/findfile.h"
+#include "os/findfile_results.h"
+
+namespace {
+
+// Only regular files match, after following symbolic links; hidden entries
+// (a leading full stop) never do. An entry whose type cannot be learnt because
+// the directory may be listed but not searched matches, as it does when the
+// listing reports the type itself: opening it then says why it cannot be read.
+bool IsOrdinaryFile(DIR* D, const dirent* E) {
+  if (E->d_type == DT_REG) return true;
+  if (E->d_type != DT_LNK && E->d_type != DT_UNKNOWN) return false;
+  struct stat St;
+  if (::fstatat(::dirfd(D), E->d_name, &St, 0) != 0) return errno == EACCES;
+  return S_ISREG(St.st_mode);
+}
+
+}  // namespace
+
+int FindFirst(const PathStr& Path, std::uint8_t /*Attr: always Archive*/, SearchRec& F) {
+  std::string_view FileSpec = Path.view();
+  std::size_t Slash = FileSpec.rfind('/');
+  std::string_view Pattern = FileSpec;
+  F.Dir.clear();
+  if (Slash != std::string_view::npos) {
+    F.Dir.assign(FileSpec.substr(0, Slash + 1));
+    Pattern = FileSpec.substr(Slash + 1);
+  }
+  F.Found.Clear();
+  F.Next = 0;
+  F.Name = {};
+  F.ReadError = 0;
+
+  DIR* D = ::opendir(F.Dir.empty() ? "." : F.Dir.c_str());
+  if (D == nullptr) return exitcode::kPathNotFound;
+  if (!Pattern.empty()) {
+    for (;;) {
+      errno = 0;
+      const dirent* E = ::readdir(D);
+      if (E == nullptr) {
+        if (errno != 0) F.ReadError = DosErrorFromErrno(errno, kOpRead);
+        break;
+      }
+      if (E->d_name[0] == '.') continue;
+      if (NameMatches(E->d_name, Pattern) && IsOrdinaryFile(D, E)) F.Found.Add(E->d_name);
+    }
+  }
+  ::closedir(D);
+  return StartResults(F);
+}

@@ -1,7 +1,0 @@
-#include "rtl/cmdline.h"
-
-// The shell has already split and unquoted the words: each argument is one
-// word, whatever bytes it holds.
-std::vector<std::string> CommandWords(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}

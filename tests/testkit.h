@@ -1,0 +1,44 @@
+// What every test shares: real temporary directories, whole-file reads and
+// writes, DOS text lines, and the fixtures several tests use: the banner and
+// the worked example of a unit with its documentation file.
+#ifndef TREVANT_TESTS_TESTKIT_H_
+#define TREVANT_TESTS_TESTKIT_H_
+
+#include <string>
+#include <vector>
+
+// A fresh directory under the system's temporary directory, removed with its
+// content when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+std::vector<std::string> ListDir(const std::string& dir);  // sorted, without . and ..
+
+// Lines joined with CR LF after each.
+std::string Dos(const std::vector<std::string>& lines);
+
+// The banner every run starts with, CR LF included.
+std::string Banner();
+
+// The rule of the separator before each documentation block.
+std::string Rule();
+
+// A unit with a preface, an interface part and one block holding a marker,
+// with a second marker outside it; and the documentation file it gives.
+extern const std::string kWorkedExample;
+extern const std::string kWorkedExampleDoc;
+
+#endif  // TREVANT_TESTS_TESTKIT_H_

@@ -1,0 +1,160 @@
+#include "text/linescan.h"
+
+#include "text/vector.h"
+
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kSpace = ' ';
+constexpr char kCtrlZ = 0x1A;
+
+// The bytes of one word of 64 that the marks are made from.
+struct WordMasks {
+  std::uint64_t Cr = 0, Lf = 0, Space = 0;
+  bool CtrlZ = false;
+};
+
+// What passes from one word to the next: a CR in the top bit starts a line in
+// the next word, and a run of spaces after a start may go on. The buffer
+// begins as if a CR came before it.
+struct Carries {
+  std::uint64_t Cr = 1, Add = 0;
+};
+
+// The lead bits of one word. Adding the line starts to the runs of bytes that
+// are passed over (spaces, and the LF right after a CR) carries each start to
+// the first byte of its line that is not one of them; the carry out of the
+// top bit goes on into the next word.
+inline std::uint64_t LeadsOf(const WordMasks& M, Carries& C) {
+  std::uint64_t Starts = (M.Cr << 1) | C.Cr;
+  C.Cr = M.Cr >> 63;
+  std::uint64_t Skip = M.Space | (M.Lf & Starts);
+  std::uint64_t Sum = Skip + Starts;
+  std::uint64_t Out = Sum < Skip;
+  std::uint64_t Lead = Sum + C.Add;
+  C.Add = Out | (Lead < Sum);
+  return Lead & ~Skip;
+}
+
+// A word of Len < 64 bytes, or one that holds a Ctrl-Z: byte by byte, up to
+// the Ctrl-Z. Returns where it stopped.
+std::size_t MaskTail(const char* P, std::size_t Len, WordMasks& M) {
+  M = WordMasks();
+  std::size_t J = 0;
+  for (; J < Len && P[J] != kCtrlZ; ++J) {
+    M.Cr |= static_cast<std::uint64_t>(P[J] == kCr) << J;
+    M.Lf |= static_cast<std::uint64_t>(P[J] == kLf) << J;
+    M.Space |= static_cast<std::uint64_t>(P[J] == kSpace) << J;
+  }
+  return J;
+}
+
+std::uint64_t ValidBits(std::size_t Len) {
+  return Len >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Len) - 1;
+}
+
+WordMasks MaskWord(const char* P) {
+#if defined(__SSE2__)
+  WordMasks M;
+  const __m128i Cr = _mm_set1_epi8(kCr), Lf = _mm_set1_epi8(kLf), Sp = _mm_set1_epi8(kSpace);
+  const __m128i Z = _mm_set1_epi8(kCtrlZ);
+  __m128i AnyZ = _mm_setzero_si128();
+  auto Bits = [](__m128i X) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(X)));
+  };
+  for (int Q = 0; Q < 4; ++Q) {
+    __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Q));
+    M.Cr |= Bits(_mm_cmpeq_epi8(X, Cr)) << (16 * Q);
+    M.Lf |= Bits(_mm_cmpeq_epi8(X, Lf)) << (16 * Q);
+    M.Space |= Bits(_mm_cmpeq_epi8(X, Sp)) << (16 * Q);
+    AnyZ = _mm_or_si128(AnyZ, _mm_cmpeq_epi8(X, Z));
+  }
+  M.CtrlZ = _mm_movemask_epi8(AnyZ) != 0;
+  return M;
+#else
+  WordMasks M;
+  M.CtrlZ = MaskTail(P, 64, M) < 64;
+  return M;
+#endif
+}
+
+// The one pass over the words of Buf, with MaskFull for each full word.
+// Always inlined, so that each caller's instruction set serves its masks.
+template <WordMasks (*MaskFull)(const char*)>
+TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
+                                                  std::uint64_t* CrOut, std::uint64_t* LeadOut) {
+  Carries C;
+  std::size_t W = 0;
+  for (; W * 64 + 64 <= N; ++W) {
+    WordMasks M = MaskFull(Buf + W * 64);
+    if (M.CtrlZ) break;
+    CrOut[W] = M.Cr;
+    LeadOut[W] = LeadsOf(M, C);
+  }
+  if (W * 64 >= N) return N;
+  // The last, short word, or the word of the first Ctrl-Z.
+  WordMasks M;
+  std::size_t Len = N - W * 64 < 64 ? N - W * 64 : 64;
+  std::size_t Stop = MaskTail(Buf + W * 64, Len, M);
+  CrOut[W] = M.Cr;
+  LeadOut[W] = LeadsOf(M, C) & ValidBits(Stop);
+  return Stop < Len ? W * 64 + Stop : N;
+}
+
+#if defined(TREVANT_HAVE_AVX2_PATH)
+TREVANT_AVX2 WordMasks MaskWordAvx2(const char* P) {
+  const __m256i Cr = _mm256_set1_epi8(kCr), Lf = _mm256_set1_epi8(kLf);
+  const __m256i Sp = _mm256_set1_epi8(kSpace), Z = _mm256_set1_epi8(kCtrlZ);
+  __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+  __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
+  auto Join = [](__m256i Lo, __m256i Hi) TREVANT_AVX2 {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Lo))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Hi))) << 32;
+  };
+  WordMasks M;
+  M.Cr = Join(_mm256_cmpeq_epi8(X0, Cr), _mm256_cmpeq_epi8(X1, Cr));
+  M.Lf = Join(_mm256_cmpeq_epi8(X0, Lf), _mm256_cmpeq_epi8(X1, Lf));
+  M.Space = Join(_mm256_cmpeq_epi8(X0, Sp), _mm256_cmpeq_epi8(X1, Sp));
+  __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
+  M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
+  return M;
+}
+
+TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, std::uint64_t* Cr,
+                                  std::uint64_t* Lead) {
+  return MarkWith<MaskWordAvx2>(Buf, N, Cr, Lead);
+}
+#endif
+
+}  // namespace
+
+std::size_t MarkLines(const char* Buf, std::size_t N, std::uint64_t* Cr, std::uint64_t* Lead) {
+#if defined(TREVANT_HAVE_AVX2_PATH)
+  if (HasAvx2()) return MarkAvx2(Buf, N, Cr, Lead);
+#endif
+  return MarkLinesBaseline(Buf, N, Cr, Lead);
+}
+
+std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, std::uint64_t* Cr,
+                              std::uint64_t* Lead) {
+  return MarkWith<MaskWord>(Buf, N, Cr, Lead);
+}
+
+std::uint64_t BytesEqual(const char* Word, char A, char B) {
+#if defined(__SSE2__)
+  const __m128i Va = _mm_set1_epi8(A), Vb = _mm_set1_epi8(B);
+  std::uint64_t M = 0;
+  for (int Q = 0; Q < 4; ++Q) {
+    __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Word + 16 * Q));
+    M |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(X, Va), _mm_cmpeq_epi8(X, Vb)))))
+         << (16 * Q);
+  }
+  return M;
+#else
+  std::uint64_t M = 0;
+  for (int J = 0; J < 64; ++J) M |= static_cast<std::uint64_t>(Word[J] == A || Word[J] == B) << J;
+  return M;
+#endif
+}

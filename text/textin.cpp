@@ -1,0 +1,246 @@
+#include "text/textin.h"
+
+#include <bit>
+#include <cstring>
+
+#include "lib/runerror.h"
+#include "text/linescan.h"
+#include "text/textout.h"
+
+// How reading works.
+//
+// The file is read 64 KiB at a time into buf_. One pass over each buffer
+// (MarkLines) leaves two bit arrays beside it, a bit per byte: cr_ marks every
+// CR, and lead_ marks the first byte of every line after its leading spaces,
+// found by adding each line's start to the run of spaces that follows it: the
+// carry of the addition stops at the first byte that is not a space. The LF
+// right after a CR belongs to the line end, so it is passed over like a space.
+// A Ctrl-Z cuts the buffer short and ends the input. For example, with C a CR
+// and L an LF:
+//
+//   bytes  U N I T   A ; C L     ( * - C L     x C L
+//   cr_    . . . . . . . 1 . . . . . . . 1 . . . . 1 .
+//   lead_  1 . . . . . . . . . . 1 . . . . . . . 1 . .
+//
+// ReadLn takes the lowest CR mark at or after pos_ (cur_ holds the marks of
+// word w_ not yet used): the line is the bytes before it, cut to 255, and the
+// next line starts after it and its LF. A line whose CR is not in the buffer
+// is gathered in line_ across reads (ReadLnSlow); a CR that ends the buffer
+// leaves skip_lf_ set, so that an LF that starts the next one is dropped.
+//
+// A caller that wants only the lines led by one of two bytes asks for the
+// next lead mark whose byte is one of them; every line that ends before it is
+// passed over, or copied out as a whole: a run of lines of at most 255 bytes
+// that end in CR LF is written with one copy, since it reads and writes as the
+// same bytes.
+
+namespace {
+
+constexpr std::size_t kNone = ~std::size_t{0};
+
+// The last set bit of the bit array M in [From, Below), or kNone.
+std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below) {
+  if (Below <= From) return kNone;
+  std::size_t W = (Below - 1) / 64, FirstW = From / 64;
+  std::uint64_t Bits = M[W] & (~std::uint64_t{0} >> (63 - (Below - 1) % 64));
+  for (;;) {
+    if (W == FirstW) Bits &= ~std::uint64_t{0} << (From % 64);
+    if (Bits != 0) return W * 64 + 63 - static_cast<std::size_t>(std::countl_zero(Bits));
+    if (W == FirstW) return kNone;
+    Bits = M[--W];
+  }
+}
+
+}  // namespace
+
+TextIn::TextIn(std::uint16_t Unit) : unit_(Unit) {}
+
+TextIn::~TextIn() {
+  if (open_ && !from_memory_) OsClose(h_);
+}
+
+void TextIn::Raise(int Code, std::uint16_t Op) {
+  throw RunError{Code, unit_, Op};
+}
+
+void TextIn::Start(bool FromMemory) {
+  open_ = true;
+  from_memory_ = FromMemory;
+  ended_ = skip_lf_ = false;
+  pos_ = end_ = 0;
+  cur_ = 0;
+  if (!buf_) {
+    buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
+    lead_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
+  }
+}
+
+void TextIn::Reset(const std::string& Path) {
+  if (int E = OsOpenRead(Path, &h_)) Raise(E, kOpOpen);
+  Start(false);
+}
+
+void TextIn::AssignMemory(std::string_view Bytes) {
+  memory_ = Bytes;
+  Start(true);
+}
+
+void TextIn::MoveTo(std::size_t Pos) {
+  pos_ = Pos;
+  w_ = pos_ / 64;
+  cur_ = pos_ < end_ ? cr_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
+}
+
+bool TextIn::Fill() {
+  pos_ = end_ = 0;
+  cur_ = 0;
+  if (ended_) return false;
+  std::size_t Got = 0;
+  if (from_memory_) {
+    Got = memory_.size() < kBufferSize ? memory_.size() : kBufferSize;
+    if (Got != 0) std::memcpy(buf_.get(), memory_.data(), Got);
+    memory_.remove_prefix(Got);
+  } else if (int E = OsRead(h_, buf_.get(), kBufferSize, &Got)) {
+    Raise(E, kOpRead);
+  }
+  if (Got == 0) {
+    ended_ = true;
+    return false;
+  }
+  // Nothing after a Ctrl-Z is ever part of the input.
+  std::size_t Z = MarkLines(buf_.get(), Got, cr_.get(), lead_.get());
+  if (Z < Got) {
+    Got = Z;
+    ended_ = true;
+  }
+  end_ = Got;
+  cr_[(Got + 63) / 64] = 0;
+  lead_[(Got + 63) / 64] = 0;
+  MoveTo(0);
+  return Got != 0;
+}
+
+bool TextIn::Settle() {
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return false;
+    if (!skip_lf_) return true;
+    skip_lf_ = false;
+    if (buf_[pos_] == '\n') MoveTo(pos_ + 1);
+  }
+}
+
+std::string_view TextIn::ReadLn() {
+  if (pos_ < end_ && !skip_lf_) {
+    // The next CR is the lowest mark left in this word or, failing that, in
+    // the next one; the choice is made without a branch.
+    std::uint64_t Next = cr_[w_ + 1];
+    if ((cur_ | Next) != 0) {
+      bool Here = cur_ != 0;
+      std::uint64_t M = Here ? cur_ : Next;
+      w_ += Here ? 0 : 1;
+      cur_ = M & (M - 1);
+      std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(M));
+      const char* S = buf_.get() + pos_;
+      std::size_t N = Cr - pos_;
+      pos_ = Cr + 1;
+      if (pos_ == end_)
+        skip_lf_ = true;  // the LF, if any, starts the next buffer
+      else if (buf_[pos_] == '\n')
+        ++pos_;
+      return std::string_view(S, N < kMaxLine ? N : kMaxLine);
+    }
+  }
+  return ReadLnSlow();
+}
+
+// A line that reaches the end of the buffer, or the first after a refill.
+std::string_view TextIn::ReadLnSlow() {
+  if (!Settle()) return {};
+  std::size_t Kept = 0;
+  bool Copied = false;  // the line spans buffers and is gathered in line_
+  for (;;) {
+    const char* S = buf_.get() + pos_;
+    std::size_t Avail = end_ - pos_;
+    const char* Cr = static_cast<const char*>(std::memchr(S, '\r', Avail));
+    std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
+    if (Cr) {
+      std::size_t After = pos_ + N + 1;
+      if (After < end_) {
+        if (buf_[After] == '\n') ++After;
+      } else {
+        skip_lf_ = true;
+      }
+      MoveTo(After);
+      if (!Copied) return std::string_view(S, N < kMaxLine ? N : kMaxLine);
+    } else {
+      pos_ += N;
+    }
+    std::size_t Take = kMaxLine - Kept < N ? kMaxLine - Kept : N;
+    std::memcpy(line_ + Kept, S, Take);
+    Kept += Take;
+    Copied = true;
+    if (Cr || !Fill()) return std::string_view(line_, Kept);
+  }
+}
+
+// The CR of the last whole line before the next line led by A or B, or kNone.
+std::size_t TextIn::PassLines(char A, char B) {
+  if (pos_ >= end_ || skip_lf_) return kNone;
+  std::size_t W = pos_ / 64;
+  std::uint64_t Led =
+      lead_[W] & BytesEqual(buf_.get() + W * 64, A, B) & (~std::uint64_t{0} << (pos_ % 64));
+  while (Led == 0 && ++W * 64 < end_) Led = lead_[W] & BytesEqual(buf_.get() + W * 64, A, B);
+  std::size_t Next = Led != 0 ? W * 64 + static_cast<std::size_t>(std::countr_zero(Led)) : end_;
+  return LastMark(cr_.get(), pos_, Next < end_ ? Next : end_);
+}
+
+void TextIn::SkipLinesNotLeadBy(char A, char B) {
+  std::size_t Cr = PassLines(A, B);
+  if (Cr == kNone) return;
+  if (Cr + 1 == end_) {
+    skip_lf_ = true;
+    MoveTo(end_);
+  } else {
+    MoveTo(Cr + 1 + (buf_[Cr + 1] == '\n' ? 1 : 0));
+  }
+}
+
+void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
+  std::size_t Last = PassLines(A, B);
+  if (Last == kNone) return;
+  const char* Buf = buf_.get();
+  std::size_t Start = pos_, Run = pos_;  // the next line, and the run of lines to copy whole
+  std::size_t W = pos_ / 64;
+  std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
+  for (;;) {
+    while (Bits == 0) Bits = cr_[++W];
+    std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+    Bits &= Bits - 1;
+    bool Lf = Cr + 1 < end_ && Buf[Cr + 1] == '\n';
+    std::size_t Next = Cr + 1 + (Lf ? 1 : 0);
+    if (!Lf || Cr - Start > kMaxLine) {
+      // Written otherwise than read: a lone CR, a long line, or the last CR
+      // of the buffer, whose LF is not known yet.
+      Out.Write(std::string_view(Buf + Run, Start - Run));
+      std::size_t N = Cr - Start;
+      Out.WriteLn(std::string_view(Buf + Start, N < kMaxLine ? N : kMaxLine));
+      Run = Next;
+    }
+    Start = Next;
+    if (Cr == Last) break;
+  }
+  Out.Write(std::string_view(Buf + Run, Start - Run));
+  if (Last + 1 == end_) {
+    skip_lf_ = true;
+    MoveTo(end_);
+  } else {
+    MoveTo(Start);
+  }
+}
+
+void TextIn::Close() {
+  open_ = false;
+  if (from_memory_) return;
+  if (int E = OsClose(h_)) Raise(E, kOpClose);
+}

@@ -1,0 +1,71 @@
+// A DOS text file read line by line: a line ends at CR (an LF right after it
+// belongs to the line end), any other LF is data, Ctrl-Z ends the input, and
+// at most 255 bytes of a line are kept. Every failure raises a RunError naming
+// the file's unit and the operation. How it reads: see textin.cpp.
+#ifndef TREVANT_TEXT_TEXTIN_H_
+#define TREVANT_TEXT_TEXTIN_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "os/osfile.h"
+
+class TextOut;
+
+inline constexpr std::size_t kMaxLine = 255;
+
+class TextIn {
+ public:
+  static constexpr std::size_t kBufferSize = 64 * 1024;  // bytes asked of each read
+
+  explicit TextIn(std::uint16_t Unit);
+  ~TextIn();  // an open file is closed unchecked: the run is already ending
+  TextIn(const TextIn&) = delete;
+  TextIn& operator=(const TextIn&) = delete;
+
+  void Reset(const std::string& Path);  // open for reading
+  // Reads Bytes as a file's content, in reads of the same size; for tests.
+  void AssignMemory(std::string_view Bytes);
+  bool Eof();  // no more lines
+  // The next line, at most 255 bytes; valid until the next call.
+  std::string_view ReadLn();
+  // Passes over, from the next line on, the whole lines in the buffer whose
+  // first byte after their leading spaces is neither A nor B: lines that
+  // can say nothing to a caller who looks only for lines led by A or B.
+  void SkipLinesNotLeadBy(char A, char B);
+  // The same lines, written to Out each as ReadLn and Out.WriteLn would.
+  void CopyLinesNotLeadBy(char A, char B, TextOut& Out);
+  void Close();
+
+ private:
+  void Start(bool FromMemory);
+  bool Settle();  // true when a byte of a line is ready at pos_
+  bool Fill();    // false when the input has ended
+  std::string_view ReadLnSlow();
+  std::size_t PassLines(char A, char B);  // where the lines to pass over end
+  void MoveTo(std::size_t Pos);           // pos_ and the cursor over the CR marks
+  void Raise(int Code, std::uint16_t Op);
+
+  std::uint16_t unit_;
+  OsHandle h_ = -1;
+  bool open_ = false;
+  std::string_view memory_;  // the content, when it is read from memory
+  bool from_memory_ = false;
+  bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
+  bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
+  std::unique_ptr<char[]> buf_;
+  std::unique_ptr<std::uint64_t[]> cr_, lead_;  // the marks of buf_[0, end_), then a zero word
+  std::size_t w_ = 0;
+  std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
+  std::size_t pos_ = 0, end_ = 0;
+  char line_[kMaxLine];
+};
+
+inline bool TextIn::Eof() {
+  return (pos_ < end_ && !skip_lf_) ? false : !Settle();
+}
+
+#endif  // TREVANT_TEXT_TEXTIN_H_

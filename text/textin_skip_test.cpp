@@ -1,0 +1,86 @@
+// Passing over and copying runs of lines: the lines a caller never sees must
+// be exactly those not led by the bytes it names, wherever reads end.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/testkit.h"
+#include "text/textin.h"
+#include "text/textout.h"
+
+namespace {
+
+// Lines of every kind, many of them, so that reads end at all sorts of places.
+struct Lines {
+  std::vector<std::string> All;
+  std::string Bytes;
+  Lines() {
+    std::mt19937 Rng(5);
+    const std::vector<std::string> Kinds = {"plain", "   [x", "(y", "  z(", "", "\n[", "   "};
+    for (int I = 0; I < 40000; ++I) {
+      std::string L = Kinds[Rng() % Kinds.size()] + std::to_string(I);
+      if (Rng() % 500 == 0) L += std::string(300, 'w');  // longer than a line may be
+      All.push_back(L);
+    }
+    for (std::size_t I = 0; I < All.size(); ++I) {
+      // A lone CR, unless the next line begins with an LF, which would join the line end.
+      bool LoneCr = Rng() % 3 == 0 && (I + 1 == All.size() || All[I + 1][0] != '\n');
+      Bytes += All[I] + (LoneCr ? "\r" : "\r\n");
+    }
+  }
+  static bool Led(std::string_view L) {
+    L.remove_prefix(std::min(L.find_first_not_of(' '), L.size()));
+    return !L.empty() && (L[0] == '[' || L[0] == '(');
+  }
+};
+
+}  // namespace
+
+TEST(TextIn, SkippingLinesPassesOverOnlyLinesNotLedByTheBytes) {
+  Lines L;
+  const std::vector<std::string>& All = L.All;
+  TempDir Dir;
+  WriteFile(Dir / "in", L.Bytes);
+  TextIn In(1);
+  In.Reset(Dir / "in");
+  std::size_t Next = 0;  // the index in All of the next line the reader may return
+  std::size_t Returned = 0;
+  while (!In.Eof()) {
+    In.SkipLinesNotLeadBy('[', '(');
+    if (In.Eof()) break;
+    std::string Got(In.ReadLn());
+    auto Same = [](const std::string& Line, const std::string& Read) {
+      return Line.substr(0, 255) == Read;
+    };
+    // Every line passed over is one not led by the bytes.
+    while (Next < All.size() && !Same(All[Next], Got)) {
+      ASSERT_FALSE(Lines::Led(All[Next])) << "skipped " << All[Next];
+      ++Next;
+    }
+    ASSERT_LT(Next, All.size()) << "returned a line that is not in the file: " << Got;
+    ++Next;
+    ++Returned;
+  }
+  // Two kinds in seven are led by the bytes: most of the others are passed over.
+  EXPECT_LT(Returned, All.size() / 2);
+}
+
+TEST(TextIn, CopyingLinesWritesEachAsReadingAndWritingItWould) {
+  Lines L;
+  TextIn In(1);
+  In.AssignMemory(L.Bytes);
+  TextOut Out(2, 4096);
+  std::string Got, Want;
+  Out.AssignMemory(&Got);
+  while (!In.Eof()) {
+    In.CopyLinesNotLeadBy('[', '(', Out);
+    if (In.Eof()) break;
+    std::string_view Line = In.ReadLn();
+    Out.WriteLn(Line);
+  }
+  Out.Close();
+  for (const std::string& Line : L.All) Want += Line.substr(0, 255) + "\r\n";
+  EXPECT_EQ(Got, Want);
+}

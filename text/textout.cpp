@@ -1,0 +1,100 @@
+#include "text/textout.h"
+
+#include <cstring>
+
+#include "lib/runerror.h"
+
+TextOut::TextOut(std::uint16_t Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
+
+TextOut::~TextOut() {
+  if (open_ && owned_) OsClose(h_);
+}
+
+void TextOut::Raise(int Code, std::uint16_t Op) {
+  len_ = 0;
+  throw RunError{Code, unit_, Op};
+}
+
+void TextOut::Start() {
+  open_ = true;
+  len_ = 0;
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
+}
+
+void TextOut::Rewrite(const std::string& Path) {
+  if (int E = OsCreate(Path, &h_)) Raise(E, kOpCreate);
+  Start();
+  owned_ = true;
+  sink_ = nullptr;
+  immediate_ = line_flush_ = false;
+}
+
+void TextOut::AssignStdout() {
+  Start();
+  h_ = OsStdout();
+  owned_ = false;
+  sink_ = nullptr;
+  immediate_ = OsIsTerminal(h_);
+  line_flush_ = true;
+}
+
+void TextOut::AssignMemory(std::string* Sink) {
+  Start();
+  owned_ = false;
+  sink_ = Sink;
+  immediate_ = false;
+  line_flush_ = true;
+}
+
+void TextOut::Send(const char* P, std::size_t N) {
+  if (sink_ != nullptr) {
+    sink_->append(P, N);
+    return;
+  }
+  if (int E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
+}
+
+void TextOut::Put(std::string_view S) {
+  if (S.size() > cap_ - len_) {
+    Flush();
+    if (S.size() > cap_) {
+      Send(S.data(), S.size());
+      return;
+    }
+  }
+  if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
+  len_ += S.size();
+}
+
+void TextOut::Write(std::string_view S) {
+  Put(S);
+  if (immediate_) Flush();
+}
+
+void TextOut::WriteLn(std::string_view S) {
+  if (S.size() + 2 <= cap_ - len_) {  // the common case: one copy, no checks between
+    if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
+    len_ += S.size();
+    buf_[len_++] = '\r';
+    buf_[len_++] = '\n';
+  } else {
+    Put(S);
+    Put("\r\n");
+  }
+  if (line_flush_) Flush();
+}
+
+void TextOut::Flush() {
+  if (len_ == 0) return;
+  std::size_t N = len_;
+  len_ = 0;
+  Send(buf_.get(), N);
+}
+
+void TextOut::Close() {
+  Flush();
+  open_ = false;
+  if (owned_) {
+    if (int E = OsClose(h_)) Raise(E, kOpClose);
+  }
+}

@@ -1,0 +1,54 @@
+// A DOS text file written line by line, each line followed by CR LF, through
+// a buffer of a fixed size. Standard output is one too: it keeps every line
+// it is given, each line end going out at once. Every failure raises a
+// RunError naming the file's unit and the operation.
+#ifndef TREVANT_TEXT_TEXTOUT_H_
+#define TREVANT_TEXT_TEXTOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "os/osfile.h"
+
+class TextOut {
+ public:
+  TextOut(std::uint16_t Unit, std::size_t Capacity);
+  ~TextOut();  // an open file is closed unchecked and its buffered tail is lost
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void Rewrite(const std::string& Path);  // create, or empty an existing file
+  // Standard output: each line end goes out at once, and on a terminal every
+  // Write does, so that no finished line is ever lost to a break.
+  void AssignStdout();
+  // Appends everything written to *Sink, line ends going out as they would
+  // to standard output; for tests.
+  void AssignMemory(std::string* Sink);
+
+  void Write(std::string_view S);
+  void WriteLn(std::string_view S = {});
+  void Flush();
+  void Close();
+
+ private:
+  void Start();
+  void Put(std::string_view S);
+  void Send(const char* P, std::size_t N);
+  void Raise(int Code, std::uint16_t Op);
+
+  std::uint16_t unit_;
+  std::size_t cap_;
+  OsHandle h_ = -1;
+  std::string* sink_ = nullptr;
+  bool open_ = false;
+  bool owned_ = false;
+  bool immediate_ = false;   // a terminal: every Write goes out
+  bool line_flush_ = false;  // standard output: every line end goes out
+  std::unique_ptr<char[]> buf_;
+  std::size_t len_ = 0;
+};
+
+#endif  // TREVANT_TEXT_TEXTOUT_H_
