@@ -44,6 +44,8 @@ std::string_view RuleLine() {
 }
 
 std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+  // The documentation phase is most of a unit: its lead bytes are watched.
+  FI.Watch({kOutsideBlockLeads.A, kOutsideBlockLeads.B, kInsideBlockLeads.A, kInsideBlockLeads.B});
   bool FoundInterface = false;
   bool FoundImp = false;
   std::int32_t ThisFuncs = 0;

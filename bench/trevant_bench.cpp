@@ -289,10 +289,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string Tool = argv[1], Work = argv[2];
-  if (Tool.find('/') != std::string::npos && Tool[0] != '/') {
-    char Cwd[4096];
-    if (getcwd(Cwd, sizeof Cwd)) Tool = std::string(Cwd) + "/" + Tool;
-  }
+  // The commands run in the output folder: every path they get is absolute.
+  char Cwd[4096];
+  std::string Here = getcwd(Cwd, sizeof Cwd) ? Cwd : ".";
+  if (Tool.find('/') != std::string::npos && Tool[0] != '/') Tool = Here + "/" + Tool;
+  if (Work[0] != '/') Work = Here + "/" + Work;
   int Rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
   std::string FpcSource = argc > 4 ? argv[4] : "/usr/share/fpcsrc/3.2.2";
   Generate(Work, FpcSource);

@@ -11,7 +11,7 @@ constexpr char kCtrlZ = 0x1A;
 
 // The bytes of one word of 64 that the marks are made from.
 struct WordMasks {
-  std::uint64_t Cr = 0, Lf = 0, Space = 0;
+  std::uint64_t Cr = 0, Lf = 0, Space = 0, Watched = 0;
   bool CtrlZ = false;
 };
 
@@ -39,13 +39,15 @@ inline std::uint64_t LeadsOf(const WordMasks& M, Carries& C) {
 
 // A word of Len < 64 bytes, or one that holds a Ctrl-Z: byte by byte, up to
 // the Ctrl-Z. Returns where it stopped.
-std::size_t MaskTail(const char* P, std::size_t Len, WordMasks& M) {
+std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, WordMasks& M) {
   M = WordMasks();
   std::size_t J = 0;
   for (; J < Len && P[J] != kCtrlZ; ++J) {
-    M.Cr |= static_cast<std::uint64_t>(P[J] == kCr) << J;
-    M.Lf |= static_cast<std::uint64_t>(P[J] == kLf) << J;
-    M.Space |= static_cast<std::uint64_t>(P[J] == kSpace) << J;
+    char C = P[J];
+    M.Cr |= static_cast<std::uint64_t>(C == kCr) << J;
+    M.Lf |= static_cast<std::uint64_t>(C == kLf) << J;
+    M.Space |= static_cast<std::uint64_t>(C == kSpace) << J;
+    M.Watched |= static_cast<std::uint64_t>(C == W[0] || C == W[1] || C == W[2] || C == W[3]) << J;
   }
   return J;
 }
@@ -54,11 +56,13 @@ std::uint64_t ValidBits(std::size_t Len) {
   return Len >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Len) - 1;
 }
 
-WordMasks MaskWord(const char* P) {
+WordMasks MaskWord(const char* P, const WatchedBytes& W) {
 #if defined(__SSE2__)
   WordMasks M;
   const __m128i Cr = _mm_set1_epi8(kCr), Lf = _mm_set1_epi8(kLf), Sp = _mm_set1_epi8(kSpace);
   const __m128i Z = _mm_set1_epi8(kCtrlZ);
+  const __m128i W0 = _mm_set1_epi8(W[0]), W1 = _mm_set1_epi8(W[1]), W2 = _mm_set1_epi8(W[2]),
+                W3 = _mm_set1_epi8(W[3]);
   __m128i AnyZ = _mm_setzero_si128();
   auto Bits = [](__m128i X) {
     return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(X)));
@@ -68,44 +72,57 @@ WordMasks MaskWord(const char* P) {
     M.Cr |= Bits(_mm_cmpeq_epi8(X, Cr)) << (16 * Q);
     M.Lf |= Bits(_mm_cmpeq_epi8(X, Lf)) << (16 * Q);
     M.Space |= Bits(_mm_cmpeq_epi8(X, Sp)) << (16 * Q);
+    __m128i Watched = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, W0), _mm_cmpeq_epi8(X, W1)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(X, W2), _mm_cmpeq_epi8(X, W3)));
+    M.Watched |= Bits(Watched) << (16 * Q);
     AnyZ = _mm_or_si128(AnyZ, _mm_cmpeq_epi8(X, Z));
   }
   M.CtrlZ = _mm_movemask_epi8(AnyZ) != 0;
   return M;
 #else
   WordMasks M;
-  M.CtrlZ = MaskTail(P, 64, M) < 64;
+  M.CtrlZ = MaskTail(P, 64, W, M) < 64;
   return M;
 #endif
 }
 
 // The one pass over the words of Buf, with MaskFull for each full word.
 // Always inlined, so that each caller's instruction set serves its masks.
-template <WordMasks (*MaskFull)(const char*)>
+template <WordMasks (*MaskFull)(const char*, const WatchedBytes&)>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
-                                                  std::uint64_t* CrOut, std::uint64_t* LeadOut) {
+                                                  WatchedBytes Watch, LineMarks Out) {
   Carries C;
   std::size_t W = 0;
   for (; W * 64 + 64 <= N; ++W) {
-    WordMasks M = MaskFull(Buf + W * 64);
+    WordMasks M = MaskFull(Buf + W * 64, Watch);
     if (M.CtrlZ) break;
-    CrOut[W] = M.Cr;
-    LeadOut[W] = LeadsOf(M, C);
+    std::uint64_t Lead = LeadsOf(M, C);
+    Out.Cr[W] = M.Cr;
+    Out.Lead[W] = Lead;
+    Out.Led[W] = Lead & M.Watched;
   }
   if (W * 64 >= N) return N;
   // The last, short word, or the word of the first Ctrl-Z.
   WordMasks M;
   std::size_t Len = N - W * 64 < 64 ? N - W * 64 : 64;
-  std::size_t Stop = MaskTail(Buf + W * 64, Len, M);
-  CrOut[W] = M.Cr;
-  LeadOut[W] = LeadsOf(M, C) & ValidBits(Stop);
+  std::size_t Stop = MaskTail(Buf + W * 64, Len, Watch, M);
+  std::uint64_t Lead = LeadsOf(M, C) & ValidBits(Stop);
+  Out.Cr[W] = M.Cr;
+  Out.Lead[W] = Lead;
+  Out.Led[W] = Lead & M.Watched;
   return Stop < Len ? W * 64 + Stop : N;
 }
 
 #if defined(TREVANT_HAVE_AVX2_PATH)
-TREVANT_AVX2 WordMasks MaskWordAvx2(const char* P) {
+TREVANT_AVX2 WordMasks MaskWordAvx2(const char* P, const WatchedBytes& W) {
   const __m256i Cr = _mm256_set1_epi8(kCr), Lf = _mm256_set1_epi8(kLf);
   const __m256i Sp = _mm256_set1_epi8(kSpace), Z = _mm256_set1_epi8(kCtrlZ);
+  const __m256i W0 = _mm256_set1_epi8(W[0]), W1 = _mm256_set1_epi8(W[1]);
+  const __m256i W2 = _mm256_set1_epi8(W[2]), W3 = _mm256_set1_epi8(W[3]);
+  auto Watched = [&](__m256i X) TREVANT_AVX2 {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(X, W0), _mm256_cmpeq_epi8(X, W1)),
+                           _mm256_or_si256(_mm256_cmpeq_epi8(X, W2), _mm256_cmpeq_epi8(X, W3)));
+  };
   __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
   __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
   auto Join = [](__m256i Lo, __m256i Hi) TREVANT_AVX2 {
@@ -116,45 +133,27 @@ TREVANT_AVX2 WordMasks MaskWordAvx2(const char* P) {
   M.Cr = Join(_mm256_cmpeq_epi8(X0, Cr), _mm256_cmpeq_epi8(X1, Cr));
   M.Lf = Join(_mm256_cmpeq_epi8(X0, Lf), _mm256_cmpeq_epi8(X1, Lf));
   M.Space = Join(_mm256_cmpeq_epi8(X0, Sp), _mm256_cmpeq_epi8(X1, Sp));
+  M.Watched = Join(Watched(X0), Watched(X1));
   __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
   M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
   return M;
 }
 
-TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, std::uint64_t* Cr,
-                                  std::uint64_t* Lead) {
-  return MarkWith<MaskWordAvx2>(Buf, N, Cr, Lead);
+TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
+                                  LineMarks Out) {
+  return MarkWith<MaskWordAvx2>(Buf, N, Watch, Out);
 }
 #endif
 
 }  // namespace
 
-std::size_t MarkLines(const char* Buf, std::size_t N, std::uint64_t* Cr, std::uint64_t* Lead) {
+std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks Out) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
-  if (HasAvx2()) return MarkAvx2(Buf, N, Cr, Lead);
+  if (HasAvx2()) return MarkAvx2(Buf, N, Watch, Out);
 #endif
-  return MarkLinesBaseline(Buf, N, Cr, Lead);
+  return MarkLinesBaseline(Buf, N, Watch, Out);
 }
 
-std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, std::uint64_t* Cr,
-                              std::uint64_t* Lead) {
-  return MarkWith<MaskWord>(Buf, N, Cr, Lead);
-}
-
-std::uint64_t BytesEqual(const char* Word, char A, char B) {
-#if defined(__SSE2__)
-  const __m128i Va = _mm_set1_epi8(A), Vb = _mm_set1_epi8(B);
-  std::uint64_t M = 0;
-  for (int Q = 0; Q < 4; ++Q) {
-    __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Word + 16 * Q));
-    M |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(X, Va), _mm_cmpeq_epi8(X, Vb)))))
-         << (16 * Q);
-  }
-  return M;
-#else
-  std::uint64_t M = 0;
-  for (int J = 0; J < 64; ++J) M |= static_cast<std::uint64_t>(Word[J] == A || Word[J] == B) << J;
-  return M;
-#endif
+std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks Out) {
+  return MarkWith<MaskWord>(Buf, N, Watch, Out);
 }

@@ -5,22 +5,31 @@
 #ifndef TREVANT_TEXT_LINESCAN_H_
 #define TREVANT_TEXT_LINESCAN_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+// Up to four bytes whose lines a reader asks for most; fewer are given by
+// repeating one of them.
+using WatchedBytes = std::array<char, 4>;
+
+// The marks of a buffer; each array holds (N + 63) / 64 words.
+struct LineMarks {
+  std::uint64_t* Cr;    // every CR
+  std::uint64_t* Lead;  // the byte that leads each line
+  std::uint64_t* Led;   // the leads that are one of the watched bytes
+};
 
 // For the bytes of Buf[0, N) before its first Ctrl-Z: bit J of Cr[I] is set
 // when Buf[64 * I + J] is a CR, and bit J of Lead[I] when that byte leads a
 // line: it is the first byte of the line that is neither a space nor the LF
-// right after the CR before it. A line starts at 0 and after each CR. All
-// other bits of the (N + 63) / 64 words are clear. Returns the position of
-// that Ctrl-Z, or N. Uses the widest vector instructions the processor has.
-std::size_t MarkLines(const char* Buf, std::size_t N, std::uint64_t* Cr, std::uint64_t* Lead);
+// right after the CR before it; bit J of Led[I] when that lead is one of the
+// watched bytes. A line starts at 0 and after each CR. All other bits of the
+// words are clear. Returns the position of that Ctrl-Z, or
+// N. Uses the widest vector instructions the processor has.
+std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks Out);
 
 // The same with the instructions every processor of the build's kind has.
-std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, std::uint64_t* Cr,
-                              std::uint64_t* Lead);
-
-// Bit J is set when Word[J] is A or B, for the 64 bytes at Word.
-std::uint64_t BytesEqual(const char* Word, char A, char B);
+std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks Out);
 
 #endif  // TREVANT_TEXT_LINESCAN_H_

@@ -9,16 +9,18 @@
 namespace {
 
 struct Marks {
-  std::vector<std::uint64_t> Cr, Lead;
+  std::vector<std::uint64_t> Cr, Lead, Led;
   std::size_t CtrlZ;
 };
+
+const WatchedBytes kWatch = {'[', '(', '[', '['};
 
 // The marks found by walking the bytes and the lines one at a time.
 Marks Reference(const std::string& B) {
   std::size_t N = B.find('\x1A');
   if (N == std::string::npos) N = B.size();
-  Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, N};
-  M.Lead = M.Cr;
+  Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, {}, N};
+  M.Lead = M.Led = M.Cr;
   auto Set = [](std::vector<std::uint64_t>& V, std::size_t I) {
     V[I / 64] |= std::uint64_t{1} << (I % 64);
   };
@@ -27,10 +29,10 @@ Marks Reference(const std::string& B) {
   std::size_t Start = 0;
   while (Start < N) {
     std::size_t P = Start;
-    bool AfterCr = Start > 0 || true;  // the buffer begins as if after a CR
-    if (AfterCr && P < N && B[P] == '\n') ++P;
+    if (P < N && B[P] == '\n') ++P;  // the buffer begins as if after a CR
     while (P < N && B[P] == ' ') ++P;
     if (P < N) Set(M.Lead, P);
+    if (P < N && (B[P] == '[' || B[P] == '(')) Set(M.Led, P);
     std::size_t Cr = B.find('\r', Start);
     if (Cr == std::string::npos || Cr >= N) break;
     Start = Cr + 1;
@@ -42,30 +44,24 @@ Marks Reference(const std::string& B) {
 
 TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
   std::mt19937 Rng(7);
-  const char Alphabet[] = {'a', ' ', ' ', '\r', '\n', '[', 0x1A};
+  const char Alphabet[] = {'a', ' ', ' ', '\r', '\n', '[', '(', 0x1A};
   for (std::size_t N : {0, 1, 2, 63, 64, 65, 127, 128, 129, 200, 1000, 4096}) {
     for (int Round = 0; Round < 100; ++Round) {
       std::string B(N, 'a');
       // Few Ctrl-Z, so that most buffers run long before one.
-      for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 7 : 6)];
+      for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 8 : 7)];
       Marks Want = Reference(B);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
-        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead((N + 63) / 64, ~0ull);
-        ASSERT_EQ(Mark(B.data(), N, Cr.data(), Lead.data()), Want.CtrlZ) << N << ", " << Round;
+        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Led(Cr);
+        ASSERT_EQ(Mark(B.data(), N, kWatch, {Cr.data(), Lead.data(), Led.data()}), Want.CtrlZ)
+            << N << ", " << Round;
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;
           ASSERT_EQ(Lead[W], Want.Lead[W]) << "word " << W << " of " << N << ", round " << Round;
+          ASSERT_EQ(Led[W], Want.Led[W]) << "word " << W << " of " << N << ", round " << Round;
         }
       }
     }
   }
-}
-
-TEST(BytesEqual, MarksEitherByte) {
-  std::string W(64, 'x');
-  W[0] = '[';
-  W[17] = '(';
-  W[63] = '[';
-  EXPECT_EQ(BytesEqual(W.data(), '[', '('), (1ull << 0) | (1ull << 17) | (1ull << 63));
 }

@@ -73,6 +73,7 @@ void TextIn::Start(bool FromMemory) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     lead_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
+    led_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
   }
 }
 
@@ -109,7 +110,7 @@ bool TextIn::Fill() {
     return false;
   }
   // Nothing after a Ctrl-Z is ever part of the input.
-  std::size_t Z = MarkLines(buf_.get(), Got, cr_.get(), lead_.get());
+  std::size_t Z = MarkLines(buf_.get(), Got, watch_, {cr_.get(), lead_.get(), led_.get()});
   if (Z < Got) {
     Got = Z;
     ended_ = true;
@@ -117,6 +118,7 @@ bool TextIn::Fill() {
   end_ = Got;
   cr_[(Got + 63) / 64] = 0;
   lead_[(Got + 63) / 64] = 0;
+  led_[(Got + 63) / 64] = 0;
   MoveTo(0);
   return Got != 0;
 }
@@ -184,15 +186,29 @@ std::string_view TextIn::ReadLnSlow() {
   }
 }
 
-// The CR of the last whole line before the next line led by A or B, or kNone.
+// The CR of the last whole line before the next line led by A or B, or
+// kNone. Each lead mark names a byte to test; when A and B are watched, only
+// the leads that are watched bytes are looked at.
 std::size_t TextIn::PassLines(char A, char B) {
   if (pos_ >= end_ || skip_lf_) return kNone;
-  std::size_t W = pos_ / 64;
-  std::uint64_t Led =
-      lead_[W] & BytesEqual(buf_.get() + W * 64, A, B) & (~std::uint64_t{0} << (pos_ % 64));
-  while (Led == 0 && ++W * 64 < end_) Led = lead_[W] & BytesEqual(buf_.get() + W * 64, A, B);
-  std::size_t Next = Led != 0 ? W * 64 + static_cast<std::size_t>(std::countr_zero(Led)) : end_;
-  return LastMark(cr_.get(), pos_, Next < end_ ? Next : end_);
+  auto IsWatched = [this](char C) {
+    return C == watch_[0] || C == watch_[1] || C == watch_[2] || C == watch_[3];
+  };
+  const std::uint64_t* Marks = IsWatched(A) && IsWatched(B) ? led_.get() : lead_.get();
+  const char* Buf = buf_.get();
+  std::size_t W = pos_ / 64, LastW = (end_ - 1) / 64, Next = end_;
+  std::uint64_t Bits = Marks[W] & (~std::uint64_t{0} << (pos_ % 64));
+  while (Next == end_) {
+    if (Bits == 0) {
+      if (++W > LastW) break;
+      Bits = Marks[W];
+      continue;
+    }
+    std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+    Bits &= Bits - 1;
+    if (Buf[P] == A || Buf[P] == B) Next = P;
+  }
+  return LastMark(cr_.get(), pos_, Next);
 }
 
 void TextIn::SkipLinesNotLeadBy(char A, char B) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "os/osfile.h"
+#include "text/linescan.h"
 
 class TextOut;
 
@@ -29,6 +30,9 @@ class TextIn {
   void Reset(const std::string& Path);  // open for reading
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
+  // The bytes that lead the lines asked for most (see SkipLinesNotLeadBy):
+  // their lines are found faster. From the next read on.
+  void Watch(const WatchedBytes& Bytes) { watch_ = Bytes; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
@@ -57,7 +61,9 @@ class TextIn {
   bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
   bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
   std::unique_ptr<char[]> buf_;
-  std::unique_ptr<std::uint64_t[]> cr_, lead_;  // the marks of buf_[0, end_), then a zero word
+  WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};  // a CR leads no line: none is watched
+  // The marks of buf_[0, end_) (see MarkLines), each followed by a zero word.
+  std::unique_ptr<std::uint64_t[]> cr_, lead_, led_;
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
   std::size_t pos_ = 0, end_ = 0;
