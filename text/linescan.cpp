@@ -92,25 +92,37 @@ template <WordMasks (*MaskFull)(const char*, const WatchedBytes&)>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
                                                   WatchedBytes Watch, LineMarks Out) {
   Carries C;
+  // The lone CRs of the word before: whether its top CR is lone is told by
+  // the first byte of this word.
+  std::uint64_t Lone = 0;
+  auto Put = [&](std::size_t W, const WordMasks& M, std::uint64_t Valid) {
+    std::uint64_t Starts = (M.Cr << 1) | C.Cr;
+    std::uint64_t Joined = M.Lf & Starts;  // the LFs right after a CR
+    if (W > 0) Out.Lone[W - 1] = Lone & ~(Joined << 63);
+    Lone = M.Cr & ~(Joined >> 1);
+    std::uint64_t Lead = LeadsOf(M, C) & Valid;
+    Out.Cr[W] = M.Cr;
+    Out.Lead[W] = Lead;
+    Out.Led[W] = Lead & M.Watched;
+  };
   std::size_t W = 0;
   for (; W * 64 + 64 <= N; ++W) {
     WordMasks M = MaskFull(Buf + W * 64, Watch);
     if (M.CtrlZ) break;
-    std::uint64_t Lead = LeadsOf(M, C);
-    Out.Cr[W] = M.Cr;
-    Out.Lead[W] = Lead;
-    Out.Led[W] = Lead & M.Watched;
+    Put(W, M, ~std::uint64_t{0});
   }
-  if (W * 64 >= N) return N;
-  // The last, short word, or the word of the first Ctrl-Z.
-  WordMasks M;
-  std::size_t Len = N - W * 64 < 64 ? N - W * 64 : 64;
-  std::size_t Stop = MaskTail(Buf + W * 64, Len, Watch, M);
-  std::uint64_t Lead = LeadsOf(M, C) & ValidBits(Stop);
-  Out.Cr[W] = M.Cr;
-  Out.Lead[W] = Lead;
-  Out.Led[W] = Lead & M.Watched;
-  return Stop < Len ? W * 64 + Stop : N;
+  std::size_t End = N;
+  if (W * 64 < N) {
+    // The last, short word, or the word of the first Ctrl-Z.
+    WordMasks M;
+    std::size_t Len = N - W * 64 < 64 ? N - W * 64 : 64;
+    std::size_t Stop = MaskTail(Buf + W * 64, Len, Watch, M);
+    Put(W, M, ValidBits(Stop));
+    if (Stop < Len) End = W * 64 + Stop;
+    ++W;
+  }
+  if (W > 0) Out.Lone[W - 1] = Lone;
+  return End;
 }
 
 #if defined(TREVANT_HAVE_AVX2_PATH)

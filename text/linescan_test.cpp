@@ -9,7 +9,7 @@
 namespace {
 
 struct Marks {
-  std::vector<std::uint64_t> Cr, Lead, Led;
+  std::vector<std::uint64_t> Cr, Lead, Led, Lone;
   std::size_t CtrlZ;
 };
 
@@ -19,13 +19,15 @@ const WatchedBytes kWatch = {'[', '(', '[', '['};
 Marks Reference(const std::string& B) {
   std::size_t N = B.find('\x1A');
   if (N == std::string::npos) N = B.size();
-  Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, {}, N};
-  M.Lead = M.Led = M.Cr;
+  Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, {}, {}, N};
+  M.Lead = M.Led = M.Lone = M.Cr;
   auto Set = [](std::vector<std::uint64_t>& V, std::size_t I) {
     V[I / 64] |= std::uint64_t{1} << (I % 64);
   };
   for (std::size_t I = 0; I < N; ++I)
     if (B[I] == '\r') Set(M.Cr, I);
+  for (std::size_t I = 0; I < N; ++I)
+    if (B[I] == '\r' && (I + 1 >= N || B[I + 1] != '\n')) Set(M.Lone, I);
   std::size_t Start = 0;
   while (Start < N) {
     std::size_t P = Start;
@@ -52,14 +54,15 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
       for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 8 : 7)];
       Marks Want = Reference(B);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
-        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Led(Cr);
-        ASSERT_EQ(Mark(B.data(), N, kWatch, {Cr.data(), Lead.data(), Led.data()}), Want.CtrlZ)
-            << N << ", " << Round;
+        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Led(Cr), Lone(Cr);
+        LineMarks Out = {Cr.data(), Lead.data(), Led.data(), Lone.data()};
+        ASSERT_EQ(Mark(B.data(), N, kWatch, Out), Want.CtrlZ) << N << ", " << Round;
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;
           ASSERT_EQ(Lead[W], Want.Lead[W]) << "word " << W << " of " << N << ", round " << Round;
           ASSERT_EQ(Led[W], Want.Led[W]) << "word " << W << " of " << N << ", round " << Round;
+          ASSERT_EQ(Lone[W], Want.Lone[W]) << "word " << W << " of " << N << ", round " << Round;
         }
       }
     }

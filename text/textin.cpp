@@ -74,6 +74,8 @@ void TextIn::Start(bool FromMemory) {
     cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     lead_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     led_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
+    lone_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
+    led_at_ = std::make_unique_for_overwrite<std::uint16_t[]>(kBufferSize);
   }
 }
 
@@ -110,12 +112,22 @@ bool TextIn::Fill() {
     return false;
   }
   // Nothing after a Ctrl-Z is ever part of the input.
-  std::size_t Z = MarkLines(buf_.get(), Got, watch_, {cr_.get(), lead_.get(), led_.get()});
+  std::size_t Z =
+      MarkLines(buf_.get(), Got, watch_, {cr_.get(), lead_.get(), led_.get(), lone_.get()});
   if (Z < Got) {
     Got = Z;
     ended_ = true;
   }
   end_ = Got;
+  // The watched leads are few: their places make a list to walk.
+  const std::uint64_t* Led = led_.get();
+  std::uint16_t* At = led_at_.get();
+  std::size_t Count = 0;
+  for (std::size_t W = 0, Words = (Got + 63) / 64; W < Words; ++W)
+    for (std::uint64_t Bits = Led[W]; Bits != 0; Bits &= Bits - 1)
+      At[Count++] = static_cast<std::uint16_t>(W * 64 + std::countr_zero(Bits));
+  led_count_ = Count;
+  led_next_ = 0;
   cr_[(Got + 63) / 64] = 0;
   lead_[(Got + 63) / 64] = 0;
   led_[(Got + 63) / 64] = 0;
@@ -188,25 +200,37 @@ std::string_view TextIn::ReadLnSlow() {
 
 // The CR of the last whole line before the next line led by A or B, or
 // kNone. Each lead mark names a byte to test; when A and B are watched, only
-// the leads that are watched bytes are looked at.
+// the places of the watched leads are looked at.
 std::size_t TextIn::PassLines(char A, char B) {
   if (pos_ >= end_ || skip_lf_) return kNone;
   auto IsWatched = [this](char C) {
     return C == watch_[0] || C == watch_[1] || C == watch_[2] || C == watch_[3];
   };
-  const std::uint64_t* Marks = IsWatched(A) && IsWatched(B) ? led_.get() : lead_.get();
   const char* Buf = buf_.get();
-  std::size_t W = pos_ / 64, LastW = (end_ - 1) / 64, Next = end_;
-  std::uint64_t Bits = Marks[W] & (~std::uint64_t{0} << (pos_ % 64));
-  while (Next == end_) {
-    if (Bits == 0) {
-      if (++W > LastW) break;
-      Bits = Marks[W];
-      continue;
+  std::size_t Next = end_;
+  if (IsWatched(A) && IsWatched(B)) {
+    while (led_next_ < led_count_ && led_at_[led_next_] < pos_) ++led_next_;
+    for (std::size_t I = led_next_; I < led_count_; ++I) {
+      std::size_t P = led_at_[I];
+      if (Buf[P] == A || Buf[P] == B) {
+        Next = P;
+        break;
+      }
     }
-    std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
-    Bits &= Bits - 1;
-    if (Buf[P] == A || Buf[P] == B) Next = P;
+  } else {
+    const std::uint64_t* Lead = lead_.get();
+    std::size_t W = pos_ / 64, LastW = (end_ - 1) / 64;
+    std::uint64_t Bits = Lead[W] & (~std::uint64_t{0} << (pos_ % 64));
+    while (Next == end_) {
+      if (Bits == 0) {
+        if (++W > LastW) break;
+        Bits = Lead[W];
+        continue;
+      }
+      std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+      Bits &= Bits - 1;
+      if (Buf[P] == A || Buf[P] == B) Next = P;
+    }
   }
   return LastMark(cr_.get(), pos_, Next);
 }
@@ -222,10 +246,33 @@ void TextIn::SkipLinesNotLeadBy(char A, char B) {
   }
 }
 
+// True when every line from pos_ to the one that CR Last ends has CR LF for
+// its end and at most 255 bytes: then the lines are written as the very bytes
+// they were read from. A line longer than that leaves three whole words of
+// the buffer without a CR, which is looked for instead.
+bool TextIn::WholeRun(std::size_t Last) const {
+  std::size_t W = pos_ / 64, LastW = Last / 64;
+  std::uint64_t From = ~std::uint64_t{0} << (pos_ % 64);
+  std::uint64_t Upto = ~std::uint64_t{0} >> (63 - Last % 64);
+  int Empty = 0;
+  for (; W <= LastW; ++W, From = ~std::uint64_t{0}) {
+    std::uint64_t Mask = From & (W == LastW ? Upto : ~std::uint64_t{0});
+    if ((lone_[W] & Mask) != 0) return false;
+    Empty = (cr_[W] & Mask) == 0 ? Empty + 1 : 0;
+    if (Empty == 3) return false;
+  }
+  return true;
+}
+
 void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
   std::size_t Last = PassLines(A, B);
   if (Last == kNone) return;
   const char* Buf = buf_.get();
+  if (WholeRun(Last)) {
+    Out.Write(std::string_view(Buf + pos_, Last + 2 - pos_));
+    MoveTo(Last + 2);
+    return;
+  }
   std::size_t Start = pos_, Run = pos_;  // the next line, and the run of lines to copy whole
   std::size_t W = pos_ / 64;
   std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));

@@ -50,6 +50,7 @@ class TextIn {
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
   std::size_t PassLines(char A, char B);  // where the lines to pass over end
+  bool WholeRun(std::size_t Last) const;  // the lines up to CR Last read as they are written
   void MoveTo(std::size_t Pos);           // pos_ and the cursor over the CR marks
   void Raise(int Code, std::uint16_t Op);
 
@@ -63,7 +64,10 @@ class TextIn {
   std::unique_ptr<char[]> buf_;
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};  // a CR leads no line: none is watched
   // The marks of buf_[0, end_) (see MarkLines), each followed by a zero word.
-  std::unique_ptr<std::uint64_t[]> cr_, lead_, led_;
+  std::unique_ptr<std::uint64_t[]> cr_, lead_, led_, lone_;
+  // The places of the led_ marks in order, and the first not before pos_.
+  std::unique_ptr<std::uint16_t[]> led_at_;
+  std::size_t led_count_ = 0, led_next_ = 0;
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
   std::size_t pos_ = 0, end_ = 0;
