@@ -1,6 +1,7 @@
 // The operating system's files under the text files and the console: open,
-// create, read, write, close, and file identity. Every call answers 0 or the
-// DOS error number of its failure and never throws. Paths are used as given.
+// create, read, write, close, and what a name holds. The file operations
+// answer 0 or the DOS error number of their failure; none throws. Paths are
+// UTF-8 bytes, used as given.
 #ifndef TREVANT_OS_OSFILE_H_
 #define TREVANT_OS_OSFILE_H_
 
@@ -21,7 +22,7 @@ int OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N);
 int OsClose(OsHandle H);
 
 OsHandle OsStdout();
-bool OsIsTerminal(OsHandle H);
+bool OsIsTerminal(OsHandle H);  // a terminal or console, not a file or pipe
 
 // What a documentation file's name holds before it is created: nothing or a
 // plain file (kFree), the source itself, whatever names it (kSource), or a

@@ -1,9 +1,8 @@
-#include "os/osfile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "lib/exitcode.h"
+#include "os/osfile.h"
 #include "tests/testkit.h"
 
 // The check before a create can be raced: a link put in place after it must
