@@ -125,8 +125,11 @@ TEST(BadInput, AHundredThousandMatchesInTheMemoryOfTheirNames) {
   for (std::size_t P = 0; (P = R.out.find(" -=> ", P)) != std::string::npos; P += 5) ++Lines;
   EXPECT_EQ(Lines, 100000u);
   EXPECT_EQ(ReadFile(Dir / "F199999.INT"), "");
-  // 100,000 names of 11 bytes cost little more than their bytes.
-  EXPECT_LE(R.max_rss_kib, 5 * 1024) << "peak " << R.max_rss_kib << " KiB";
+  // 100,000 names of 11 bytes cost little more than their bytes: at most 5 MiB
+  // in all, which is about 2.5 MiB over a run of one file (a sanitized build
+  // needs more for the tool itself, so the growth is what is held to it).
+  long Growth = R.max_rss_kib - BaselineRssKiB();
+  EXPECT_LE(Growth, 2560) << "peak " << R.max_rss_kib << " KiB";
 }
 
 TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {
