@@ -89,6 +89,17 @@ void TextIn::AssignMemory(std::string_view Bytes) {
   Start(true);
 }
 
+// The LF right after a CR belongs to the line end. When the CR ends the
+// buffer, the LF can only be the first byte of the next one: skip_lf_ says so.
+std::size_t TextIn::PassLineEnd(std::size_t Cr) {
+  std::size_t After = Cr + 1;
+  if (After == end_)
+    skip_lf_ = true;
+  else if (buf_[After] == '\n')
+    ++After;
+  return After;
+}
+
 void TextIn::MoveTo(std::size_t Pos) {
   pos_ = Pos;
   w_ = pos_ / 64;
@@ -157,11 +168,7 @@ std::string_view TextIn::ReadLn() {
       std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(M));
       const char* S = buf_.get() + pos_;
       std::size_t N = Cr - pos_;
-      pos_ = Cr + 1;
-      if (pos_ == end_)
-        skip_lf_ = true;  // the LF, if any, starts the next buffer
-      else if (buf_[pos_] == '\n')
-        ++pos_;
+      pos_ = PassLineEnd(Cr);
       return std::string_view(S, N < kMaxLine ? N : kMaxLine);
     }
   }
@@ -179,13 +186,7 @@ std::string_view TextIn::ReadLnSlow() {
     const char* Cr = static_cast<const char*>(std::memchr(S, '\r', Avail));
     std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
     if (Cr) {
-      std::size_t After = pos_ + N + 1;
-      if (After < end_) {
-        if (buf_[After] == '\n') ++After;
-      } else {
-        skip_lf_ = true;
-      }
-      MoveTo(After);
+      MoveTo(PassLineEnd(pos_ + N));
       if (!Copied) return std::string_view(S, N < kMaxLine ? N : kMaxLine);
     } else {
       pos_ += N;
@@ -237,13 +238,7 @@ std::size_t TextIn::PassLines(char A, char B) {
 
 void TextIn::SkipLinesNotLeadBy(char A, char B) {
   std::size_t Cr = PassLines(A, B);
-  if (Cr == kNone) return;
-  if (Cr + 1 == end_) {
-    skip_lf_ = true;
-    MoveTo(end_);
-  } else {
-    MoveTo(Cr + 1 + (buf_[Cr + 1] == '\n' ? 1 : 0));
-  }
+  if (Cr != kNone) MoveTo(PassLineEnd(Cr));
 }
 
 // True when every line from pos_ to the one that CR Last ends has CR LF for
@@ -269,8 +264,9 @@ void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
   if (Last == kNone) return;
   const char* Buf = buf_.get();
   if (WholeRun(Last)) {
-    Out.Write(std::string_view(Buf + pos_, Last + 2 - pos_));
-    MoveTo(Last + 2);
+    std::size_t After = PassLineEnd(Last);
+    Out.Write(std::string_view(Buf + pos_, After - pos_));
+    MoveTo(After);
     return;
   }
   std::size_t Start = pos_, Run = pos_;  // the next line, and the run of lines to copy whole
@@ -280,9 +276,8 @@ void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
     while (Bits == 0) Bits = cr_[++W];
     std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
     Bits &= Bits - 1;
-    bool Lf = Cr + 1 < end_ && Buf[Cr + 1] == '\n';
-    std::size_t Next = Cr + 1 + (Lf ? 1 : 0);
-    if (!Lf || Cr - Start > kMaxLine) {
+    std::size_t Next = PassLineEnd(Cr);
+    if (Next != Cr + 2 || Cr - Start > kMaxLine) {
       // Written otherwise than read: a lone CR, a long line, or the last CR
       // of the buffer, whose LF is not known yet.
       Out.Write(std::string_view(Buf + Run, Start - Run));
@@ -294,12 +289,7 @@ void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
     if (Cr == Last) break;
   }
   Out.Write(std::string_view(Buf + Run, Start - Run));
-  if (Last + 1 == end_) {
-    skip_lf_ = true;
-    MoveTo(end_);
-  } else {
-    MoveTo(Start);
-  }
+  MoveTo(Start);
 }
 
 void TextIn::Close() {

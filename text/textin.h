@@ -49,9 +49,10 @@ class TextIn {
   bool Settle();  // true when a byte of a line is ready at pos_
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
-  std::size_t PassLines(char A, char B);  // where the lines to pass over end
-  bool WholeRun(std::size_t Last) const;  // the lines up to CR Last read as they are written
-  void MoveTo(std::size_t Pos);           // pos_ and the cursor over the CR marks
+  std::size_t PassLines(char A, char B);    // where the lines to pass over end
+  bool WholeRun(std::size_t Last) const;    // the lines up to CR Last read as they are written
+  std::size_t PassLineEnd(std::size_t Cr);  // where the line after the CR at Cr starts
+  void MoveTo(std::size_t Pos);             // pos_ and the cursor over the CR marks
   void Raise(int Code, std::uint16_t Op);
 
   std::uint16_t unit_;
