@@ -56,8 +56,6 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
       {"a closed standard output", 162, [] { return -1; }},
   };
   for (const Case& C : Cases) {
-    if (WindowsSide() && C.Code == 162)
-      continue;  // Wine gives a closed output a console of its own
     TwoUnits U;
     RunOptions O;
     int Fd = C.Output();
@@ -78,7 +76,7 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
 // With standard input and error closed the run is as any other; with standard
 // output closed too, no documentation file receives the console's lines.
 TEST(Safety, ClosedStandardHandlesAreNeverGivenToAFile) {
-  SKIP_ON_WINDOWS_SIDE("Wine opens handles of its own in place of closed descriptors");
+  SKIP_ON_WINDOWS_SIDE("Wine's loader takes closed descriptors 0 and 1 for its own use");
   TwoUnits U;
   RunOptions O;
   O.in_child = [] {
