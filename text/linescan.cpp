@@ -1,5 +1,7 @@
 #include "text/linescan.h"
 
+#include <bit>
+
 #include "text/vector.h"
 
 namespace {
@@ -90,7 +92,9 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
 // Always inlined, so that each caller's instruction set serves its masks.
 template <WordMasks (*MaskFull)(const char*, const WatchedBytes&)>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
-                                                  WatchedBytes Watch, LineMarks Out) {
+                                                  WatchedBytes Watch, LineMarks& Marks) {
+  LineMarks Out = Marks;  // a copy the stores cannot alias
+  std::size_t Count = 0;
   Carries C;
   // The lone CRs of the word before: whether its top CR is lone is told by
   // the first byte of this word.
@@ -103,7 +107,8 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
     std::uint64_t Lead = LeadsOf(M, C) & Valid;
     Out.Cr[W] = M.Cr;
     Out.Lead[W] = Lead;
-    Out.Led[W] = Lead & M.Watched;
+    for (std::uint64_t Led = Lead & M.Watched; Led != 0; Led &= Led - 1)
+      Out.LedAt[Count++] = static_cast<std::uint16_t>(W * 64 + std::countr_zero(Led));
   };
   std::size_t W = 0;
   for (; W * 64 + 64 <= N; ++W) {
@@ -122,6 +127,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
     ++W;
   }
   if (W > 0) Out.Lone[W - 1] = Lone;
+  Marks.LedCount = Count;
   return End;
 }
 
@@ -152,20 +158,20 @@ TREVANT_AVX2 WordMasks MaskWordAvx2(const char* P, const WatchedBytes& W) {
 }
 
 TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
-                                  LineMarks Out) {
+                                  LineMarks& Out) {
   return MarkWith<MaskWordAvx2>(Buf, N, Watch, Out);
 }
 #endif
 
 }  // namespace
 
-std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks Out) {
+std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
   if (HasAvx2()) return MarkAvx2(Buf, N, Watch, Out);
 #endif
   return MarkLinesBaseline(Buf, N, Watch, Out);
 }
 
-std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks Out) {
+std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
   return MarkWith<MaskWord>(Buf, N, Watch, Out);
 }

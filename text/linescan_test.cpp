@@ -9,7 +9,8 @@
 namespace {
 
 struct Marks {
-  std::vector<std::uint64_t> Cr, Lead, Led, Lone;
+  std::vector<std::uint64_t> Cr, Lead, Lone;
+  std::vector<std::uint16_t> LedAt;
   std::size_t CtrlZ;
 };
 
@@ -20,7 +21,7 @@ Marks Reference(const std::string& B) {
   std::size_t N = B.find('\x1A');
   if (N == std::string::npos) N = B.size();
   Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, {}, {}, N};
-  M.Lead = M.Led = M.Lone = M.Cr;
+  M.Lead = M.Lone = M.Cr;
   auto Set = [](std::vector<std::uint64_t>& V, std::size_t I) {
     V[I / 64] |= std::uint64_t{1} << (I % 64);
   };
@@ -34,7 +35,7 @@ Marks Reference(const std::string& B) {
     if (P < N && B[P] == '\n') ++P;  // the buffer begins as if after a CR
     while (P < N && B[P] == ' ') ++P;
     if (P < N) Set(M.Lead, P);
-    if (P < N && (B[P] == '[' || B[P] == '(')) Set(M.Led, P);
+    if (P < N && (B[P] == '[' || B[P] == '(')) M.LedAt.push_back(static_cast<std::uint16_t>(P));
     std::size_t Cr = B.find('\r', Start);
     if (Cr == std::string::npos || Cr >= N) break;
     Start = Cr + 1;
@@ -54,16 +55,18 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
       for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 8 : 7)];
       Marks Want = Reference(B);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
-        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Led(Cr), Lone(Cr);
-        LineMarks Out = {Cr.data(), Lead.data(), Led.data(), Lone.data()};
+        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Lone(Cr);
+        std::vector<std::uint16_t> LedAt(N + 1);
+        LineMarks Out = {Cr.data(), Lead.data(), Lone.data(), LedAt.data()};
         ASSERT_EQ(Mark(B.data(), N, kWatch, Out), Want.CtrlZ) << N << ", " << Round;
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;
           ASSERT_EQ(Lead[W], Want.Lead[W]) << "word " << W << " of " << N << ", round " << Round;
-          ASSERT_EQ(Led[W], Want.Led[W]) << "word " << W << " of " << N << ", round " << Round;
           ASSERT_EQ(Lone[W], Want.Lone[W]) << "word " << W << " of " << N << ", round " << Round;
         }
+        LedAt.resize(Out.LedCount);
+        ASSERT_EQ(LedAt, Want.LedAt) << N << " bytes, round " << Round;
       }
     }
   }

@@ -73,7 +73,6 @@ void TextIn::Start(bool FromMemory) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     lead_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
-    led_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     lone_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     led_at_ = std::make_unique_for_overwrite<std::uint16_t[]>(kBufferSize);
   }
@@ -123,25 +122,17 @@ bool TextIn::Fill() {
     return false;
   }
   // Nothing after a Ctrl-Z is ever part of the input.
-  std::size_t Z =
-      MarkLines(buf_.get(), Got, watch_, {cr_.get(), lead_.get(), led_.get(), lone_.get()});
+  LineMarks Marks = {cr_.get(), lead_.get(), lone_.get(), led_at_.get()};
+  std::size_t Z = MarkLines(buf_.get(), Got, watch_, Marks);
   if (Z < Got) {
     Got = Z;
     ended_ = true;
   }
   end_ = Got;
-  // The watched leads are few: their places make a list to walk.
-  const std::uint64_t* Led = led_.get();
-  std::uint16_t* At = led_at_.get();
-  std::size_t Count = 0;
-  for (std::size_t W = 0, Words = (Got + 63) / 64; W < Words; ++W)
-    for (std::uint64_t Bits = Led[W]; Bits != 0; Bits &= Bits - 1)
-      At[Count++] = static_cast<std::uint16_t>(W * 64 + std::countr_zero(Bits));
-  led_count_ = Count;
+  led_count_ = Marks.LedCount;
   led_next_ = 0;
   cr_[(Got + 63) / 64] = 0;
   lead_[(Got + 63) / 64] = 0;
-  led_[(Got + 63) / 64] = 0;
   MoveTo(0);
   return Got != 0;
 }
