@@ -36,6 +36,19 @@ static_assert(LowerAscii(kMarkerWord[0]) == kMarkerWord[0]);
 static_assert(LowerAscii(kBlockOpening[0]) == kBlockOpening[0]);
 static_assert(LowerAscii(kBlockClosing[0]) == kBlockClosing[0]);
 
+// The next line that may matter to a phase whose lines are led by Leads; the
+// lines before it are copied to FO when Keep is set, passed over otherwise.
+// False at the end of the input.
+bool NextLine(TextIn& FI, TextOut& FO, bool Keep, LeadBytes Leads, std::string_view& T) {
+  if (Keep)
+    FI.CopyLinesNotLeadBy(Leads.A, Leads.B, FO);
+  else
+    FI.SkipLinesNotLeadBy(Leads.A, Leads.B);
+  if (FI.Eof()) return false;
+  T = FI.ReadLn();
+  return true;
+}
+
 }  // namespace
 
 std::string_view RuleLine() {
@@ -50,14 +63,8 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
   bool FoundImp = false;
   std::int32_t ThisFuncs = 0;
 
-  while (!FI.Eof() && !FoundImp) {
-    // Lines that cannot be a keyword line are copied, or dropped, as a whole.
-    if (IncPreFace || FoundInterface)
-      FI.CopyLinesNotLeadBy(kInterfaceLeads.A, kInterfaceLeads.B, FO);
-    else
-      FI.SkipLinesNotLeadBy(kInterfaceLeads.A, kInterfaceLeads.B);
-    if (FI.Eof()) break;
-    std::string_view T = FI.ReadLn();
+  std::string_view T;
+  while (!FoundImp && NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T)) {
     std::string_view T2 = Lead(T);
     if (IsWord(T2, kImplementationWord))
       FoundImp = true;
@@ -67,17 +74,11 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
       FO.WriteLn(T);
   }
 
+  // Only a marker or a delimiter line asks for anything: inside a block every
+  // other line is copied, outside it is passed over.
   bool InComment = false;
   if (GetComments) {
-    while (!FI.Eof()) {
-      // Only a marker or a delimiter line asks for anything: inside a block
-      // every other line is copied, outside it is passed over.
-      if (InComment)
-        FI.CopyLinesNotLeadBy(kInsideBlockLeads.A, kInsideBlockLeads.B, FO);
-      else
-        FI.SkipLinesNotLeadBy(kOutsideBlockLeads.A, kOutsideBlockLeads.B);
-      if (FI.Eof()) break;
-      std::string_view T = FI.ReadLn();
+    while (NextLine(FI, FO, InComment, InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
       std::string_view T2 = Lead(T);
       if (IsWord(T2, kMarkerWord)) ThisFuncs = AddWrapping(ThisFuncs, 1);
       if (InComment) {

@@ -293,25 +293,30 @@ TEST(Faults, Error162ADestinationThatIsAFifoWithoutReader) {
   U.ExpectStoppedAtB(kUnit);
 }
 
+// Also when the parent started the tool with Ctrl-C ignored: the ignore is
+// handed down, and the tool takes the break back.
 TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
-  TempDir Dir;
-  MakeManyUnits(Dir.path(), kUnit);
-  RunOptions O;
-  O.cwd = Dir.path();
-  O.args = {"*.PAS"};
-  RunResult R = RunUntilBlocked(O, [](int Pid) { ::kill(Pid, SIGINT); });
-  EXPECT_EQ(R.exit_code, 255);
-  EXPECT_EQ(R.out.find("Runtime error"), std::string::npos);
-  EXPECT_EQ(R.out.rfind(Banner(), 0), 0u);
-  // The files of every finished progress line were closed before the break
-  // and keep their content.
-  std::size_t Lines = 0;
-  for (std::size_t P = 0; (P = R.out.find("Procedures:1\r\n", P)) != std::string::npos; ++P)
-    ++Lines;
-  ASSERT_GT(Lines, 10u);
-  EXPECT_EQ(ReadFile(Dir / "U10000.INT"), kUnitDoc);
-  std::string Last = std::to_string(10000 + Lines - 1).insert(0, 1, 'U');
-  EXPECT_EQ(ReadFile(Dir / (Last + ".INT")), kUnitDoc);
-  EXPECT_FALSE(Exists(Dir / "U12999.INT"));
-  EXPECT_EQ(ReadFile(Dir / "U12999.PAS"), kUnit);
+  for (bool ParentIgnores : {false, true}) {
+    TempDir Dir;
+    MakeManyUnits(Dir.path(), kUnit);
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"*.PAS"};
+    if (ParentIgnores) O.in_child = [] { ::signal(SIGINT, SIG_IGN); };
+    RunResult R = RunUntilBlocked(O, [](int Pid) { ::kill(Pid, SIGINT); });
+    EXPECT_EQ(R.exit_code, 255) << ParentIgnores;
+    EXPECT_EQ(R.out.find("Runtime error"), std::string::npos);
+    EXPECT_EQ(R.out.rfind(Banner(), 0), 0u);
+    // The files of every finished progress line were closed before the break
+    // and keep their content.
+    std::size_t Lines = 0;
+    for (std::size_t P = 0; (P = R.out.find("Procedures:1\r\n", P)) != std::string::npos; ++P)
+      ++Lines;
+    ASSERT_GT(Lines, 10u);
+    EXPECT_EQ(ReadFile(Dir / "U10000.INT"), kUnitDoc);
+    std::string Last = std::to_string(10000 + Lines - 1).insert(0, 1, 'U');
+    EXPECT_EQ(ReadFile(Dir / (Last + ".INT")), kUnitDoc);
+    EXPECT_FALSE(Exists(Dir / "U12999.INT"));
+    EXPECT_EQ(ReadFile(Dir / "U12999.PAS"), kUnit);
+  }
 }

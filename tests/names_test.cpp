@@ -1,8 +1,7 @@
 // Names as users have them, on both sides: folders with spaces, names beyond
 // any code page, long names that only look like a match through an 8.3
-// alias, paths past 260 characters, and Ctrl-C where the parent ignored it.
+// alias, and paths past 260 characters.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,18 +97,4 @@ TEST(Names, AFullPathPast260CharactersWorks) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + Line(Name + ".PAS", Name + ".INT") + kTotals);
   EXPECT_EQ(ReadFile(Deep + "/" + Name + ".INT"), kUnitDoc);
-}
-
-// A parent that ignores Ctrl-C hands the ignore down; the tool still ends at
-// a break, with 255.
-TEST(Names, ABreakEndsTheRunEvenWhenTheParentIgnoredIt) {
-  TempDir Dir;
-  MakeManyUnits(Dir.path(), kUnit);
-  RunOptions O;
-  O.cwd = Dir.path();
-  O.args = {"*.PAS"};
-  O.in_child = [] { ::signal(SIGINT, SIG_IGN); };
-  RunResult R = RunUntilBlocked(O, [](int Pid) { ::kill(Pid, SIGINT); });
-  EXPECT_EQ(R.exit_code, 255);
-  EXPECT_EQ(R.out.find("Runtime error"), std::string::npos);
 }
