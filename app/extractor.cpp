@@ -56,6 +56,17 @@ std::string_view RuleLine() {
   return Rule.view();
 }
 
+namespace {
+
+// The three separator lines (an empty line, the rule, an empty line) as the
+// bytes they are written as, so that a block's separator is one write.
+std::string_view SeparatorLines() {
+  static const std::string Lines = "\r\n" + std::string(RuleLine()) + "\r\n\r\n";
+  return Lines;
+}
+
+}  // namespace
+
 std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
   // The documentation phase is most of a unit: its lead bytes are watched.
   FI.Watch({kOutsideBlockLeads.A, kOutsideBlockLeads.B, kInsideBlockLeads.A, kInsideBlockLeads.B});
@@ -88,9 +99,7 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
           FO.WriteLn(T);
       } else if (StartsUpper(T2, kBlockOpening)) {
         InComment = true;
-        FO.WriteLn();
-        FO.WriteLn(RuleLine());
-        FO.WriteLn();
+        FO.Write(SeparatorLines());
       }
     }
   }

@@ -90,9 +90,10 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
 
 // The one pass over the words of Buf, with MaskFull for each full word.
 // Always inlined, so that each caller's instruction set serves its masks.
-template <WordMasks (*MaskFull)(const char*, const WatchedBytes&)>
+template <class MaskFn>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
-                                                  WatchedBytes Watch, LineMarks& Marks) {
+                                                  WatchedBytes Watch, MaskFn MaskFull,
+                                                  LineMarks& Marks) {
   LineMarks Out = Marks;  // a copy the stores cannot alias
   std::size_t Count = 0;
   Carries C;
@@ -112,7 +113,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
   };
   std::size_t W = 0;
   for (; W * 64 + 64 <= N; ++W) {
-    WordMasks M = MaskFull(Buf + W * 64, Watch);
+    WordMasks M = MaskFull(Buf + W * 64);
     if (M.CtrlZ) break;
     Put(W, M, ~std::uint64_t{0});
   }
@@ -132,34 +133,54 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
 }
 
 #if defined(TREVANT_HAVE_AVX2_PATH)
-TREVANT_AVX2 WordMasks MaskWordAvx2(const char* P, const WatchedBytes& W) {
+// A table for a byte shuffle that finds the watched bytes with one compare:
+// at the low four bits of each watched byte, that byte; elsewhere a byte with
+// other low bits, which no byte can equal. There is one when the watched bytes
+// are ASCII and no two of them share their low four bits.
+bool WatchTable(const WatchedBytes& Watch, std::array<char, 16>& Table) {
+  for (int I = 0; I < 16; ++I) Table[I] = static_cast<char>(I ^ 1);
+  for (char B : Watch) {
+    auto U = static_cast<unsigned char>(B);
+    char& Slot = Table[U & 15];
+    if (U >= 0x80 || (Slot != B && (Slot & 15) == (U & 15))) return false;
+    Slot = B;
+  }
+  return true;
+}
+
+template <bool ByTable>
+TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
+                                  LineMarks& Out) {
   const __m256i Cr = _mm256_set1_epi8(kCr), Lf = _mm256_set1_epi8(kLf);
   const __m256i Sp = _mm256_set1_epi8(kSpace), Z = _mm256_set1_epi8(kCtrlZ);
-  const __m256i W0 = _mm256_set1_epi8(W[0]), W1 = _mm256_set1_epi8(W[1]);
-  const __m256i W2 = _mm256_set1_epi8(W[2]), W3 = _mm256_set1_epi8(W[3]);
+  const __m256i W0 = _mm256_set1_epi8(Watch[0]), W1 = _mm256_set1_epi8(Watch[1]);
+  const __m256i W2 = _mm256_set1_epi8(Watch[2]), W3 = _mm256_set1_epi8(Watch[3]);
+  std::array<char, 16> T{};
+  if (ByTable) WatchTable(Watch, T);
+  const __m256i Table =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.data())));
   auto Watched = [&](__m256i X) TREVANT_AVX2 {
+    if (ByTable) return _mm256_cmpeq_epi8(X, _mm256_shuffle_epi8(Table, X));
     return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(X, W0), _mm256_cmpeq_epi8(X, W1)),
                            _mm256_or_si256(_mm256_cmpeq_epi8(X, W2), _mm256_cmpeq_epi8(X, W3)));
   };
-  __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
-  __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
   auto Join = [](__m256i Lo, __m256i Hi) TREVANT_AVX2 {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Lo))) |
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Hi))) << 32;
   };
-  WordMasks M;
-  M.Cr = Join(_mm256_cmpeq_epi8(X0, Cr), _mm256_cmpeq_epi8(X1, Cr));
-  M.Lf = Join(_mm256_cmpeq_epi8(X0, Lf), _mm256_cmpeq_epi8(X1, Lf));
-  M.Space = Join(_mm256_cmpeq_epi8(X0, Sp), _mm256_cmpeq_epi8(X1, Sp));
-  M.Watched = Join(Watched(X0), Watched(X1));
-  __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
-  M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
-  return M;
-}
-
-TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
-                                  LineMarks& Out) {
-  return MarkWith<MaskWordAvx2>(Buf, N, Watch, Out);
+  auto MaskWordAvx2 = [&](const char* P) TREVANT_AVX2 {
+    __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+    __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
+    WordMasks M;
+    M.Cr = Join(_mm256_cmpeq_epi8(X0, Cr), _mm256_cmpeq_epi8(X1, Cr));
+    M.Lf = Join(_mm256_cmpeq_epi8(X0, Lf), _mm256_cmpeq_epi8(X1, Lf));
+    M.Space = Join(_mm256_cmpeq_epi8(X0, Sp), _mm256_cmpeq_epi8(X1, Sp));
+    M.Watched = Join(Watched(X0), Watched(X1));
+    __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
+    M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
+    return M;
+  };
+  return MarkWith(Buf, N, Watch, MaskWordAvx2, Out);
 }
 #endif
 
@@ -167,11 +188,16 @@ TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes W
 
 std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
-  if (HasAvx2()) return MarkAvx2(Buf, N, Watch, Out);
+  if (HasAvx2()) {
+    std::array<char, 16> Table;
+    return WatchTable(Watch, Table) ? MarkAvx2<true>(Buf, N, Watch, Out)
+                                    : MarkAvx2<false>(Buf, N, Watch, Out);
+  }
 #endif
   return MarkLinesBaseline(Buf, N, Watch, Out);
 }
 
 std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
-  return MarkWith<MaskWord>(Buf, N, Watch, Out);
+  return MarkWith(
+      Buf, N, Watch, [&](const char* P) { return MaskWord(P, Watch); }, Out);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@ struct Marks {
   std::size_t CtrlZ;
 };
 
-const WatchedBytes kWatch = {'[', '(', '[', '['};
+// Two watched sets: one whose bytes differ in their low four bits, and one
+// whose bytes share them ('(' is 0x28, 'h' 0x68), which the vector code finds
+// by another way.
+const WatchedBytes kWatchSets[] = {{'[', '(', '[', '['}, {'(', 'h', '[', 'h'}};
 
 // The marks found by walking the bytes and the lines one at a time.
-Marks Reference(const std::string& B) {
+Marks Reference(const std::string& B, const WatchedBytes& Watch) {
   std::size_t N = B.find('\x1A');
   if (N == std::string::npos) N = B.size();
   Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, {}, {}, N};
@@ -35,7 +39,8 @@ Marks Reference(const std::string& B) {
     if (P < N && B[P] == '\n') ++P;  // the buffer begins as if after a CR
     while (P < N && B[P] == ' ') ++P;
     if (P < N) Set(M.Lead, P);
-    if (P < N && (B[P] == '[' || B[P] == '(')) M.LedAt.push_back(static_cast<std::uint16_t>(P));
+    if (P < N && std::find(Watch.begin(), Watch.end(), B[P]) != Watch.end())
+      M.LedAt.push_back(static_cast<std::uint16_t>(P));
     std::size_t Cr = B.find('\r', Start);
     if (Cr == std::string::npos || Cr >= N) break;
     Start = Cr + 1;
@@ -47,18 +52,19 @@ Marks Reference(const std::string& B) {
 
 TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
   std::mt19937 Rng(7);
-  const char Alphabet[] = {'a', ' ', ' ', '\r', '\n', '[', '(', 0x1A};
+  const char Alphabet[] = {'a', ' ', ' ', '\r', '\n', '[', '(', 'h', 0x1A};
   for (std::size_t N : {0, 1, 2, 63, 64, 65, 127, 128, 129, 200, 1000, 4096}) {
     for (int Round = 0; Round < 100; ++Round) {
       std::string B(N, 'a');
       // Few Ctrl-Z, so that most buffers run long before one.
-      for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 8 : 7)];
-      Marks Want = Reference(B);
+      for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 9 : 8)];
+      const WatchedBytes& Watch = kWatchSets[Round % 2];
+      Marks Want = Reference(B, Watch);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
         std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Lone(Cr);
         std::vector<std::uint16_t> LedAt(N + 1);
         LineMarks Out = {Cr.data(), Lead.data(), Lone.data(), LedAt.data()};
-        ASSERT_EQ(Mark(B.data(), N, kWatch, Out), Want.CtrlZ) << N << ", " << Round;
+        ASSERT_EQ(Mark(B.data(), N, Watch, Out), Want.CtrlZ) << N << ", " << Round;
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;
