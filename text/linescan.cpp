@@ -11,33 +11,13 @@ constexpr char kLf = '\n';
 constexpr char kSpace = ' ';
 constexpr char kCtrlZ = 0x1A;
 
-// The bytes of one word of 64 that the marks are made from.
+// The bytes of one word of 64 that the marks are made from: the CRs, the
+// watched bytes, the bytes after which a lead may follow (a space, a CR or an
+// LF), and whether the word holds a Ctrl-Z.
 struct WordMasks {
-  std::uint64_t Cr = 0, Lf = 0, Space = 0, Watched = 0;
+  std::uint64_t Cr = 0, Watched = 0, Gap = 0;
   bool CtrlZ = false;
 };
-
-// What passes from one word to the next: a CR in the top bit starts a line in
-// the next word, and a run of spaces after a start may go on. The buffer
-// begins as if a CR came before it.
-struct Carries {
-  std::uint64_t Cr = 1, Add = 0;
-};
-
-// The lead bits of one word. Adding the line starts to the runs of bytes that
-// are passed over (spaces, and the LF right after a CR) carries each start to
-// the first byte of its line that is not one of them; the carry out of the
-// top bit goes on into the next word.
-inline std::uint64_t LeadsOf(const WordMasks& M, Carries& C) {
-  std::uint64_t Starts = (M.Cr << 1) | C.Cr;
-  C.Cr = M.Cr >> 63;
-  std::uint64_t Skip = M.Space | (M.Lf & Starts);
-  std::uint64_t Sum = Skip + Starts;
-  std::uint64_t Out = Sum < Skip;
-  std::uint64_t Lead = Sum + C.Add;
-  C.Add = Out | (Lead < Sum);
-  return Lead & ~Skip;
-}
 
 // A word of Len < 64 bytes, or one that holds a Ctrl-Z: byte by byte, up to
 // the Ctrl-Z. Returns where it stopped.
@@ -47,8 +27,7 @@ std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, Word
   for (; J < Len && P[J] != kCtrlZ; ++J) {
     char C = P[J];
     M.Cr |= static_cast<std::uint64_t>(C == kCr) << J;
-    M.Lf |= static_cast<std::uint64_t>(C == kLf) << J;
-    M.Space |= static_cast<std::uint64_t>(C == kSpace) << J;
+    M.Gap |= static_cast<std::uint64_t>(C == kCr || C == kLf || C == kSpace) << J;
     M.Watched |= static_cast<std::uint64_t>(C == W[0] || C == W[1] || C == W[2] || C == W[3]) << J;
   }
   return J;
@@ -56,6 +35,16 @@ std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, Word
 
 std::uint64_t ValidBits(std::size_t Len) {
   return Len >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Len) - 1;
+}
+
+// True when the byte at P leads its line: only spaces stand between it and
+// the line's start, which is the buffer's start, a CR, or the LF right after
+// a CR. The buffer begins as if a CR came before it.
+bool LeadsItsLine(const char* Buf, std::size_t P) {
+  while (P > 0 && Buf[P - 1] == kSpace) --P;
+  if (P == 0) return true;
+  char Before = Buf[P - 1];
+  return Before == kCr || (Before == kLf && (P == 1 || Buf[P - 2] == kCr));
 }
 
 WordMasks MaskWord(const char* P, const WatchedBytes& W) {
@@ -71,9 +60,10 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
   };
   for (int Q = 0; Q < 4; ++Q) {
     __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Q));
-    M.Cr |= Bits(_mm_cmpeq_epi8(X, Cr)) << (16 * Q);
-    M.Lf |= Bits(_mm_cmpeq_epi8(X, Lf)) << (16 * Q);
-    M.Space |= Bits(_mm_cmpeq_epi8(X, Sp)) << (16 * Q);
+    __m128i IsCr = _mm_cmpeq_epi8(X, Cr);
+    M.Cr |= Bits(IsCr) << (16 * Q);
+    __m128i Gap = _mm_or_si128(IsCr, _mm_or_si128(_mm_cmpeq_epi8(X, Lf), _mm_cmpeq_epi8(X, Sp)));
+    M.Gap |= Bits(Gap) << (16 * Q);
     __m128i Watched = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, W0), _mm_cmpeq_epi8(X, W1)),
                                    _mm_or_si128(_mm_cmpeq_epi8(X, W2), _mm_cmpeq_epi8(X, W3)));
     M.Watched |= Bits(Watched) << (16 * Q);
@@ -89,27 +79,25 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
 }
 
 // The one pass over the words of Buf, with MaskFull for each full word.
-// Always inlined, so that each caller's instruction set serves its masks.
+// Always inlined, so that each caller's instruction set serves its masks. A
+// watched byte can lead its line only right after a space, a CR or an LF (or
+// at the buffer's start); those few are looked at one by one.
 template <class MaskFn>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
                                                   WatchedBytes Watch, MaskFn MaskFull,
                                                   LineMarks& Marks) {
-  LineMarks Out = Marks;  // a copy the stores cannot alias
+  std::uint64_t* CrOut = Marks.Cr;
+  std::uint16_t* LedAt = Marks.LedAt;
   std::size_t Count = 0;
-  Carries C;
-  // The lone CRs of the word before: whether its top CR is lone is told by
-  // the first byte of this word.
-  std::uint64_t Lone = 0;
+  std::uint64_t GapBefore = 1;  // the buffer's start is as a line end
   auto Put = [&](std::size_t W, const WordMasks& M, std::uint64_t Valid) {
-    std::uint64_t Starts = (M.Cr << 1) | C.Cr;
-    std::uint64_t Joined = M.Lf & Starts;  // the LFs right after a CR
-    if (W > 0) Out.Lone[W - 1] = Lone & ~(Joined << 63);
-    Lone = M.Cr & ~(Joined >> 1);
-    std::uint64_t Lead = LeadsOf(M, C) & Valid;
-    Out.Cr[W] = M.Cr;
-    Out.Lead[W] = Lead;
-    for (std::uint64_t Led = Lead & M.Watched; Led != 0; Led &= Led - 1)
-      Out.LedAt[Count++] = static_cast<std::uint16_t>(W * 64 + std::countr_zero(Led));
+    CrOut[W] = M.Cr;
+    std::uint64_t Candidates = M.Watched & ((M.Gap << 1) | GapBefore) & Valid;
+    GapBefore = M.Gap >> 63;
+    for (; Candidates != 0; Candidates &= Candidates - 1) {
+      std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Candidates));
+      if (LeadsItsLine(Buf, P)) LedAt[Count++] = static_cast<std::uint16_t>(P);
+    }
   };
   std::size_t W = 0;
   for (; W * 64 + 64 <= N; ++W) {
@@ -125,9 +113,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
     std::size_t Stop = MaskTail(Buf + W * 64, Len, Watch, M);
     Put(W, M, ValidBits(Stop));
     if (Stop < Len) End = W * 64 + Stop;
-    ++W;
   }
-  if (W > 0) Out.Lone[W - 1] = Lone;
   Marks.LedCount = Count;
   return End;
 }
@@ -168,13 +154,17 @@ TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes W
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Lo))) |
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(Hi))) << 32;
   };
+  auto Gap = [&](__m256i X, __m256i IsCr) TREVANT_AVX2 {
+    return _mm256_or_si256(IsCr,
+                           _mm256_or_si256(_mm256_cmpeq_epi8(X, Lf), _mm256_cmpeq_epi8(X, Sp)));
+  };
   auto MaskWordAvx2 = [&](const char* P) TREVANT_AVX2 {
     __m256i X0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
     __m256i X1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
+    __m256i Cr0 = _mm256_cmpeq_epi8(X0, Cr), Cr1 = _mm256_cmpeq_epi8(X1, Cr);
     WordMasks M;
-    M.Cr = Join(_mm256_cmpeq_epi8(X0, Cr), _mm256_cmpeq_epi8(X1, Cr));
-    M.Lf = Join(_mm256_cmpeq_epi8(X0, Lf), _mm256_cmpeq_epi8(X1, Lf));
-    M.Space = Join(_mm256_cmpeq_epi8(X0, Sp), _mm256_cmpeq_epi8(X1, Sp));
+    M.Cr = Join(Cr0, Cr1);
+    M.Gap = Join(Gap(X0, Cr0), Gap(X1, Cr1));
     M.Watched = Join(Watched(X0), Watched(X1));
     __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
     M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);

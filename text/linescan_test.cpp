@@ -10,7 +10,7 @@
 namespace {
 
 struct Marks {
-  std::vector<std::uint64_t> Cr, Lead, Lone;
+  std::vector<std::uint64_t> Cr;
   std::vector<std::uint16_t> LedAt;
   std::size_t CtrlZ;
 };
@@ -24,21 +24,17 @@ const WatchedBytes kWatchSets[] = {{'[', '(', '[', '['}, {'(', 'h', '[', 'h'}};
 Marks Reference(const std::string& B, const WatchedBytes& Watch) {
   std::size_t N = B.find('\x1A');
   if (N == std::string::npos) N = B.size();
-  Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, {}, {}, N};
-  M.Lead = M.Lone = M.Cr;
+  Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, N};
   auto Set = [](std::vector<std::uint64_t>& V, std::size_t I) {
     V[I / 64] |= std::uint64_t{1} << (I % 64);
   };
   for (std::size_t I = 0; I < N; ++I)
     if (B[I] == '\r') Set(M.Cr, I);
-  for (std::size_t I = 0; I < N; ++I)
-    if (B[I] == '\r' && (I + 1 >= N || B[I + 1] != '\n')) Set(M.Lone, I);
   std::size_t Start = 0;
   while (Start < N) {
     std::size_t P = Start;
     if (P < N && B[P] == '\n') ++P;  // the buffer begins as if after a CR
     while (P < N && B[P] == ' ') ++P;
-    if (P < N) Set(M.Lead, P);
     if (P < N && std::find(Watch.begin(), Watch.end(), B[P]) != Watch.end())
       M.LedAt.push_back(static_cast<std::uint16_t>(P));
     std::size_t Cr = B.find('\r', Start);
@@ -61,15 +57,13 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
       const WatchedBytes& Watch = kWatchSets[Round % 2];
       Marks Want = Reference(B, Watch);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
-        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull), Lead(Cr), Lone(Cr);
+        std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull);
         std::vector<std::uint16_t> LedAt(N + 1);
-        LineMarks Out = {Cr.data(), Lead.data(), Lone.data(), LedAt.data()};
+        LineMarks Out = {Cr.data(), LedAt.data()};
         ASSERT_EQ(Mark(B.data(), N, Watch, Out), Want.CtrlZ) << N << ", " << Round;
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;
-          ASSERT_EQ(Lead[W], Want.Lead[W]) << "word " << W << " of " << N << ", round " << Round;
-          ASSERT_EQ(Lone[W], Want.Lone[W]) << "word " << W << " of " << N << ", round " << Round;
         }
         LedAt.resize(Out.LedCount);
         ASSERT_EQ(LedAt, Want.LedAt) << N << " bytes, round " << Round;

@@ -10,29 +10,31 @@
 // How reading works.
 //
 // The file is read 64 KiB at a time into buf_. One pass over each buffer
-// (MarkLines) leaves two bit arrays beside it, a bit per byte: cr_ marks every
-// CR, and lead_ marks the first byte of every line after its leading spaces,
-// found by adding each line's start to the run of spaces that follows it: the
-// carry of the addition stops at the first byte that is not a space. The LF
-// right after a CR belongs to the line end, so it is passed over like a space.
-// A Ctrl-Z cuts the buffer short and ends the input. For example, with C a CR
-// and L an LF:
+// (MarkLines) leaves beside it a bit array cr_, a bit per byte marking every
+// CR, and led_at_, the places of the watched bytes that lead their line: the
+// first byte of the line after its spaces, where the LF right after a CR
+// belongs to the line end. The pass finds, with vector compares, the watched
+// bytes that follow a space, a CR or an LF; only those few are walked back
+// over their spaces to see that a line starts there. A Ctrl-Z cuts the buffer
+// short and ends the input. For example, with C a CR, L an LF, and ( watched:
 //
-//   bytes  U N I T   A ; C L     ( * - C L     x C L
-//   cr_    . . . . . . . 1 . . . . . . . 1 . . . . 1 .
-//   lead_  1 . . . . . . . . . . 1 . . . . . . . 1 . .
+//   bytes    U N I T   A ; C L     ( * - C L   x (   C L
+//   cr_      . . . . . . . 1 . . . . . . . 1 . . . . . 1 .
+//   led_at_  the place of the first ( only: the second follows an x
 //
 // ReadLn takes the lowest CR mark at or after pos_ (cur_ holds the marks of
 // word w_ not yet used): the line is the bytes before it, cut to 255, and the
-// next line starts after it and its LF. A line whose CR is not in the buffer
-// is gathered in line_ across reads (ReadLnSlow); a CR that ends the buffer
-// leaves skip_lf_ set, so that an LF that starts the next one is dropped.
+// next line starts after it and its LF (PassLineEnd). A line whose CR is not
+// in the buffer is gathered in line_ across reads (ReadLnSlow); a CR that ends
+// the buffer leaves skip_lf_ set, so that an LF that starts the next one is
+// dropped.
 //
-// A caller that wants only the lines led by one of two bytes asks for the
-// next lead mark whose byte is one of them; every line that ends before it is
-// passed over, or copied out as a whole: a run of lines of at most 255 bytes
-// that end in CR LF is written with one copy, since it reads and writes as the
-// same bytes.
+// A caller that wants only the lines led by one of two bytes gets the next
+// such line from led_at_ when both bytes are watched, or else by looking at
+// the first byte after the spaces of each line in turn; every line that ends
+// before it is passed over, or copied out as a whole: a run of lines of at
+// most 255 bytes that end in CR LF is written with one copy, since it reads
+// and writes as the same bytes.
 
 namespace {
 
@@ -72,8 +74,6 @@ void TextIn::Start(bool FromMemory) {
   if (!buf_) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
-    lead_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
-    lone_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     led_at_ = std::make_unique_for_overwrite<std::uint16_t[]>(kBufferSize);
   }
 }
@@ -122,7 +122,7 @@ bool TextIn::Fill() {
     return false;
   }
   // Nothing after a Ctrl-Z is ever part of the input.
-  LineMarks Marks = {cr_.get(), lead_.get(), lone_.get(), led_at_.get()};
+  LineMarks Marks = {cr_.get(), led_at_.get()};
   std::size_t Z = MarkLines(buf_.get(), Got, watch_, Marks);
   if (Z < Got) {
     Got = Z;
@@ -132,7 +132,6 @@ bool TextIn::Fill() {
   led_count_ = Marks.LedCount;
   led_next_ = 0;
   cr_[(Got + 63) / 64] = 0;
-  lead_[(Got + 63) / 64] = 0;
   MoveTo(0);
   return Got != 0;
 }
@@ -210,18 +209,21 @@ std::size_t TextIn::PassLines(char A, char B) {
       }
     }
   } else {
-    const std::uint64_t* Lead = lead_.get();
-    std::size_t W = pos_ / 64, LastW = (end_ - 1) / 64;
-    std::uint64_t Bits = Lead[W] & (~std::uint64_t{0} << (pos_ % 64));
-    while (Next == end_) {
-      if (Bits == 0) {
-        if (++W > LastW) break;
-        Bits = Lead[W];
-        continue;
-      }
-      std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+    // Line by line: the first byte after each line's spaces.
+    std::size_t Start = pos_, W = pos_ / 64;
+    std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
+    for (;;) {
+      while (Bits == 0 && ++W * 64 < end_) Bits = cr_[W];
+      if (Bits == 0) break;
+      std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
       Bits &= Bits - 1;
-      if (Buf[P] == A || Buf[P] == B) Next = P;
+      std::size_t P = Start;
+      while (P < Cr && Buf[P] == ' ') ++P;
+      if (Buf[P] == A || Buf[P] == B) {
+        Next = P;
+        break;
+      }
+      Start = Cr + 1 < end_ && Buf[Cr + 1] == '\n' ? Cr + 2 : Cr + 1;
     }
   }
   return LastMark(cr_.get(), pos_, Next);
@@ -234,20 +236,19 @@ void TextIn::SkipLinesNotLeadBy(char A, char B) {
 
 // True when every line from pos_ to the one that CR Last ends has CR LF for
 // its end and at most 255 bytes: then the lines are written as the very bytes
-// they were read from. A line longer than that leaves three whole words of
-// the buffer without a CR, which is looked for instead.
+// they were read from.
 bool TextIn::WholeRun(std::size_t Last) const {
-  std::size_t W = pos_ / 64, LastW = Last / 64;
-  std::uint64_t From = ~std::uint64_t{0} << (pos_ % 64);
-  std::uint64_t Upto = ~std::uint64_t{0} >> (63 - Last % 64);
-  int Empty = 0;
-  for (; W <= LastW; ++W, From = ~std::uint64_t{0}) {
-    std::uint64_t Mask = From & (W == LastW ? Upto : ~std::uint64_t{0});
-    if ((lone_[W] & Mask) != 0) return false;
-    Empty = (cr_[W] & Mask) == 0 ? Empty + 1 : 0;
-    if (Empty == 3) return false;
+  const char* Buf = buf_.get();
+  std::size_t Start = pos_, W = pos_ / 64;
+  std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
+  for (;;) {
+    while (Bits == 0) Bits = cr_[++W];
+    std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+    Bits &= Bits - 1;
+    if (Cr - Start > kMaxLine || Cr + 1 >= end_ || Buf[Cr + 1] != '\n') return false;
+    if (Cr == Last) return true;
+    Start = Cr + 2;
   }
-  return true;
 }
 
 void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {

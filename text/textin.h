@@ -64,8 +64,8 @@ class TextIn {
   bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
   std::unique_ptr<char[]> buf_;
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};  // a CR leads no line: none is watched
-  // The marks of buf_[0, end_) (see MarkLines), each followed by a zero word.
-  std::unique_ptr<std::uint64_t[]> cr_, lead_, lone_;
+  // The CR marks of buf_[0, end_) (see MarkLines), then a zero word.
+  std::unique_ptr<std::uint64_t[]> cr_;
   // The places of the watched leads in order, and the first not before pos_.
   std::unique_ptr<std::uint16_t[]> led_at_;
   std::size_t led_count_ = 0, led_next_ = 0;
