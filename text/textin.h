@@ -63,7 +63,8 @@ class TextIn {
   bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
   bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
   std::unique_ptr<char[]> buf_;
-  WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};  // a CR leads no line: none is watched
+  // Until Watch, CR: it leads only empty lines, which no caller asks for.
+  WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};
   // The CR marks of buf_[0, end_) (see MarkLines), then a zero word.
   std::unique_ptr<std::uint64_t[]> cr_;
   // The places of the watched leads in order, and the first not before pos_.
