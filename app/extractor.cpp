@@ -49,15 +49,6 @@ bool NextLine(TextIn& FI, TextOut& FO, bool Keep, LeadBytes Leads, std::string_v
   return true;
 }
 
-}  // namespace
-
-std::string_view RuleLine() {
-  static const ShortString Rule = RepeatString("\xC4", 78);
-  return Rule.view();
-}
-
-namespace {
-
 // The three separator lines (an empty line, the rule, an empty line) as the
 // bytes they are written as, so that a block's separator is one write.
 std::string_view SeparatorLines() {
@@ -66,6 +57,11 @@ std::string_view SeparatorLines() {
 }
 
 }  // namespace
+
+std::string_view RuleLine() {
+  static const ShortString Rule = RepeatString("\xC4", 78);
+  return Rule.view();
+}
 
 std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
   // The documentation phase is most of a unit: its lead bytes are watched.

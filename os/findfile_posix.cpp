@@ -28,18 +28,7 @@ bool IsOrdinaryFile(DIR* D, const dirent* E) {
 }  // namespace
 
 int FindFirst(const PathStr& Path, std::uint8_t /*Attr: always Archive*/, SearchRec& F) {
-  std::string_view FileSpec = Path.view();
-  std::size_t Slash = FileSpec.rfind('/');
-  std::string_view Pattern = FileSpec;
-  F.Dir.clear();
-  if (Slash != std::string_view::npos) {
-    F.Dir.assign(FileSpec.substr(0, Slash + 1));
-    Pattern = FileSpec.substr(Slash + 1);
-  }
-  F.Found.Clear();
-  F.Next = 0;
-  F.Name = {};
-  F.ReadError = 0;
+  std::string_view Pattern = BeginSearch(Path.view(), "/", F);
 
   DIR* D = ::opendir(F.Dir.empty() ? "." : F.Dir.c_str());
   if (D == nullptr) return exitcode::kPathNotFound;

@@ -39,13 +39,7 @@ std::u16string Upper(std::u16string S) {
 // and sorted, so that files the run creates are never visited.
 int FindFirst(const PathStr& Path, std::uint8_t /*Attr: always Archive*/, SearchRec& F) {
   std::string_view FileSpec = Path.view();
-  std::size_t Cut = FileSpec.find_last_of("\\/:");
-  F.Dir.assign(Cut == std::string_view::npos ? std::string_view() : FileSpec.substr(0, Cut + 1));
-  F.Found.Clear();
-  F.Next = 0;
-  F.Name = {};
-  F.ReadError = 0;
-  std::string_view Pattern = Cut == std::string_view::npos ? FileSpec : FileSpec.substr(Cut + 1);
+  std::string_view Pattern = BeginSearch(FileSpec, "\\/:", F);
   if (!Pattern.empty()) {
     std::u16string WantUpper = Upper(Utf16FromUtf8(Pattern));
     WIN32_FIND_DATAW D;

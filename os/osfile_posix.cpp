@@ -13,10 +13,19 @@ namespace {
 
 // Opens without blocking: a FIFO or device in a file's place must not hang the
 // run. The handle stays non-blocking; OsRead and OsWrite wait where needed.
-int OpenFile(const std::string& Path, int Flags, IoOp Op, OsHandle* H) {
-  int Fd = ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (Fd < 0) return DosErrorFromErrno(errno, Op);
-  *H = Fd;
+// Answers the descriptor, or -1 with errno set.
+int OpenFd(const std::string& Path, int Flags) {
+  return ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+}
+
+// An existing file opened to be written is emptied when it is a regular file
+// of one name; a second name makes it another file's, which is refused.
+int EmptyIfPlain(int Fd) {
+  struct stat St;
+  if (::fstat(Fd, &St) != 0) return DosErrorFromErrno(errno, kOpCreate);
+  if (!S_ISREG(St.st_mode)) return 0;
+  if (St.st_nlink > 1) return exitcode::kAccessDenied;
+  if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) return DosErrorFromErrno(errno, kOpCreate);
   return 0;
 }
 
@@ -29,29 +38,28 @@ void WaitFor(OsHandle H, short Events) {
 }  // namespace
 
 int OsOpenRead(const std::string& Path, OsHandle* H) {
-  return OpenFile(Path, O_RDONLY, kOpOpen, H);
+  int Fd = OpenFd(Path, O_RDONLY);
+  if (Fd < 0) return DosErrorFromErrno(errno, kOpOpen);
+  *H = Fd;
+  return 0;
 }
 
 // A new file is made with O_EXCL, so that nothing already there is touched.
-// An existing one is opened without following a symbolic link and emptied only
-// when it is a regular file of one name: a link planted after the caller's
-// check is never written through.
+// An existing one is opened without following a symbolic link: a link planted
+// after the caller's check is never written through.
 int OsCreate(const std::string& Path, OsHandle* H) {
-  int E = OpenFile(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kOpCreate, H);
-  if (E == 0 || errno != EEXIST) return E;
-  if (int E2 = OpenFile(Path, O_WRONLY | O_NOFOLLOW, kOpCreate, H)) return E2;
-  int Fd = static_cast<int>(*H);
-  struct stat St;
-  int Err = 0;
-  if (::fstat(Fd, &St) != 0) {
-    Err = DosErrorFromErrno(errno, kOpCreate);
-  } else if (S_ISREG(St.st_mode) && St.st_nlink > 1) {
-    Err = exitcode::kAccessDenied;
-  } else if (S_ISREG(St.st_mode) && St.st_size != 0 && ::ftruncate(Fd, 0) != 0) {
-    Err = DosErrorFromErrno(errno, kOpCreate);
+  int Fd = OpenFd(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  bool Existed = Fd < 0 && errno == EEXIST;
+  if (Existed) Fd = OpenFd(Path, O_WRONLY | O_NOFOLLOW);
+  if (Fd < 0) return DosErrorFromErrno(errno, kOpCreate);
+  if (Existed) {
+    if (int E = EmptyIfPlain(Fd)) {
+      ::close(Fd);
+      return E;
+    }
   }
-  if (Err != 0) ::close(Fd);
-  return Err;
+  *H = Fd;
+  return 0;
 }
 
 // Handles stay non-blocking (standard output may be so too): when one has

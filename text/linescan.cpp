@@ -28,7 +28,7 @@ std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, Word
     char C = P[J];
     M.Cr |= static_cast<std::uint64_t>(C == kCr) << J;
     M.Gap |= static_cast<std::uint64_t>(C == kCr || C == kLf || C == kSpace) << J;
-    M.Watched |= static_cast<std::uint64_t>(C == W[0] || C == W[1] || C == W[2] || C == W[3]) << J;
+    M.Watched |= static_cast<std::uint64_t>(Watches(W, C)) << J;
   }
   return J;
 }
@@ -134,15 +134,14 @@ bool WatchTable(const WatchedBytes& Watch, std::array<char, 16>& Table) {
   return true;
 }
 
+// With a table from WatchTable, or none when there is no such table.
 template <bool ByTable>
 TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
-                                  LineMarks& Out) {
+                                  const std::array<char, 16>& T, LineMarks& Out) {
   const __m256i Cr = _mm256_set1_epi8(kCr), Lf = _mm256_set1_epi8(kLf);
   const __m256i Sp = _mm256_set1_epi8(kSpace), Z = _mm256_set1_epi8(kCtrlZ);
   const __m256i W0 = _mm256_set1_epi8(Watch[0]), W1 = _mm256_set1_epi8(Watch[1]);
   const __m256i W2 = _mm256_set1_epi8(Watch[2]), W3 = _mm256_set1_epi8(Watch[3]);
-  std::array<char, 16> T{};
-  if (ByTable) WatchTable(Watch, T);
   const __m256i Table =
       _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.data())));
   auto Watched = [&](__m256i X) TREVANT_AVX2 {
@@ -180,8 +179,8 @@ std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMa
 #if defined(TREVANT_HAVE_AVX2_PATH)
   if (HasAvx2()) {
     std::array<char, 16> Table;
-    return WatchTable(Watch, Table) ? MarkAvx2<true>(Buf, N, Watch, Out)
-                                    : MarkAvx2<false>(Buf, N, Watch, Out);
+    return WatchTable(Watch, Table) ? MarkAvx2<true>(Buf, N, Watch, Table, Out)
+                                    : MarkAvx2<false>(Buf, N, Watch, Table, Out);
   }
 #endif
   return MarkLinesBaseline(Buf, N, Watch, Out);

@@ -13,6 +13,10 @@
 // repeating one of them.
 using WatchedBytes = std::array<char, 4>;
 
+inline bool Watches(const WatchedBytes& W, char C) {
+  return C == W[0] || C == W[1] || C == W[2] || C == W[3];
+}
+
 // The marks of a buffer: Cr holds (N + 63) / 64 words, LedAt up to N places.
 struct LineMarks {
   std::uint64_t* Cr;     // every CR

@@ -53,6 +53,12 @@ std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below
   }
 }
 
+// Where the line after the CR at Cr starts: the LF right after a CR belongs
+// to the line end.
+std::size_t AfterLineEnd(const char* Buf, std::size_t End, std::size_t Cr) {
+  return Cr + 1 < End && Buf[Cr + 1] == '\n' ? Cr + 2 : Cr + 1;
+}
+
 }  // namespace
 
 TextIn::TextIn(std::uint16_t Unit) : unit_(Unit) {}
@@ -88,15 +94,11 @@ void TextIn::AssignMemory(std::string_view Bytes) {
   Start(true);
 }
 
-// The LF right after a CR belongs to the line end. When the CR ends the
-// buffer, the LF can only be the first byte of the next one: skip_lf_ says so.
+// When the CR ends the buffer, the LF can only be the first byte of the next
+// one: skip_lf_ says so.
 std::size_t TextIn::PassLineEnd(std::size_t Cr) {
-  std::size_t After = Cr + 1;
-  if (After == end_)
-    skip_lf_ = true;
-  else if (buf_[After] == '\n')
-    ++After;
-  return After;
+  if (Cr + 1 == end_) skip_lf_ = true;
+  return AfterLineEnd(buf_.get(), end_, Cr);
 }
 
 void TextIn::MoveTo(std::size_t Pos) {
@@ -194,12 +196,9 @@ std::string_view TextIn::ReadLnSlow() {
 // the places of the watched leads are looked at.
 std::size_t TextIn::PassLines(char A, char B) {
   if (pos_ >= end_ || skip_lf_) return kNone;
-  auto IsWatched = [this](char C) {
-    return C == watch_[0] || C == watch_[1] || C == watch_[2] || C == watch_[3];
-  };
   const char* Buf = buf_.get();
   std::size_t Next = end_;
-  if (IsWatched(A) && IsWatched(B)) {
+  if (Watches(watch_, A) && Watches(watch_, B)) {
     while (led_next_ < led_count_ && led_at_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
       std::size_t P = led_at_[I];
@@ -223,7 +222,7 @@ std::size_t TextIn::PassLines(char A, char B) {
         Next = P;
         break;
       }
-      Start = Cr + 1 < end_ && Buf[Cr + 1] == '\n' ? Cr + 2 : Cr + 1;
+      Start = AfterLineEnd(Buf, end_, Cr);
     }
   }
   return LastMark(cr_.get(), pos_, Next);
@@ -245,7 +244,7 @@ bool TextIn::WholeRun(std::size_t Last) const {
     while (Bits == 0) Bits = cr_[++W];
     std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
     Bits &= Bits - 1;
-    if (Cr - Start > kMaxLine || Cr + 1 >= end_ || Buf[Cr + 1] != '\n') return false;
+    if (Cr - Start > kMaxLine || AfterLineEnd(Buf, end_, Cr) != Cr + 2) return false;
     if (Cr == Last) return true;
     Start = Cr + 2;
   }

@@ -15,35 +15,28 @@ void TextOut::Raise(int Code, std::uint16_t Op) {
   throw RunError{Code, unit_, Op};
 }
 
-void TextOut::Start() {
+void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush) {
   open_ = true;
   len_ = 0;
+  owned_ = Owned;
+  sink_ = Sink;
+  immediate_ = Immediate;
+  line_flush_ = LineFlush;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
 
 void TextOut::Rewrite(const std::string& Path) {
   if (int E = OsCreate(Path, &h_)) Raise(E, kOpCreate);
-  Start();
-  owned_ = true;
-  sink_ = nullptr;
-  immediate_ = line_flush_ = false;
+  Start(true, nullptr, false, false);
 }
 
 void TextOut::AssignStdout() {
-  Start();
   h_ = OsStdout();
-  owned_ = false;
-  sink_ = nullptr;
-  immediate_ = OsIsTerminal(h_);
-  line_flush_ = true;
+  Start(false, nullptr, OsIsTerminal(h_), true);
 }
 
 void TextOut::AssignMemory(std::string* Sink) {
-  Start();
-  owned_ = false;
-  sink_ = Sink;
-  immediate_ = false;
-  line_flush_ = true;
+  Start(false, Sink, false, true);
 }
 
 void TextOut::Send(const char* P, std::size_t N) {

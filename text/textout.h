@@ -34,7 +34,7 @@ class TextOut {
   void Close();
 
  private:
-  void Start();
+  void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
   void Put(std::string_view S);
   void Send(const char* P, std::size_t N);
   void Raise(int Code, std::uint16_t Op);
