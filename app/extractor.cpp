@@ -63,7 +63,7 @@ std::string_view RuleLine() {
   return Rule.view();
 }
 
-std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
   // The documentation phase is most of a unit: its lead bytes are watched.
   FI.Watch({kOutsideBlockLeads.A, kOutsideBlockLeads.B, kInsideBlockLeads.A, kInsideBlockLeads.B});
   bool FoundInterface = false;
@@ -99,5 +99,5 @@ std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComme
       }
     }
   }
-  return ThisFuncs;
+  return {ThisFuncs, FoundImp, InComment};
 }

@@ -27,8 +27,16 @@ inline std::int32_t AddWrapping(std::int32_t A, std::int32_t B) {
 // The middle line of the separator before each block: 78 bytes 0xC4.
 std::string_view RuleLine();
 
-// Copies the unit's lines from FI to FO; returns the number of [FUNCTION]
-// marker lines in the implementation part.
-std::int32_t ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments);
+// What one unit gave: the number of [FUNCTION] marker lines in its
+// implementation part, whether its IMPLEMENTATION line was found, and whether
+// its last documentation block was left open at the end of the input.
+struct Extracted {
+  std::int32_t ThisFuncs = 0;
+  bool FoundImp = false;
+  bool InComment = false;
+};
+
+// Copies the unit's lines from FI to FO.
+Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments);
 
 #endif  // TREVANT_APP_EXTRACTOR_H_

@@ -10,19 +10,19 @@
 
 namespace {
 
-struct Extracted {
+struct DocAndCount {
   std::string Doc;
   std::int32_t Count;
 };
 
 // The extractor over a source in memory, its documentation file in memory too.
-Extracted Extract(const std::string& Source, bool IncPreFace = true, bool GetComments = true) {
+DocAndCount Extract(const std::string& Source, bool IncPreFace = true, bool GetComments = true) {
   TextIn FI(kSourceUnit);
   TextOut FO(kDocUnit, 4096);
   std::string Doc;
   FI.AssignMemory(Source);
   FO.AssignMemory(&Doc);
-  std::int32_t Count = ExtractUnit(FI, FO, IncPreFace, GetComments);
+  std::int32_t Count = ExtractUnit(FI, FO, IncPreFace, GetComments).ThisFuncs;
   FI.Close();
   FO.Close();
   return {Doc, Count};
@@ -33,16 +33,16 @@ const std::string kSeparator = "\r\n" + Rule() + "\r\n\r\n";
 }  // namespace
 
 TEST(ExtractUnit, WorkedExampleWithEachOption) {
-  Extracted Both = Extract(kWorkedExample);
+  DocAndCount Both = Extract(kWorkedExample);
   EXPECT_EQ(Both.Doc, kWorkedExampleDoc);
   EXPECT_EQ(Both.Count, 2);
 
-  Extracted NoPreface = Extract(kWorkedExample, false, true);
+  DocAndCount NoPreface = Extract(kWorkedExample, false, true);
   EXPECT_EQ(NoPreface.Doc,
             Dos({"USES Dos;", "PROCEDURE A;", "", Rule(), "", "  [FUNCTION]", "  A does things"}));
   EXPECT_EQ(NoPreface.Count, 2);
 
-  Extracted NoComments = Extract(kWorkedExample, true, false);
+  DocAndCount NoComments = Extract(kWorkedExample, true, false);
   EXPECT_EQ(NoComments.Doc, Dos({"UNIT Foo;", "{ preface }", "USES Dos;", "PROCEDURE A;"}));
   EXPECT_EQ(NoComments.Count, 0);
 }
@@ -94,7 +94,7 @@ TEST(ExtractUnit, KeywordsMarkersAndDelimiters) {
       {"empty source", {}, "", 0},
   };
   for (const Case& C : Cases) {
-    Extracted R = Extract(Dos(C.Source));
+    DocAndCount R = Extract(Dos(C.Source));
     EXPECT_EQ(R.Doc, C.Want) << C.Name;
     EXPECT_EQ(R.Count, C.Count) << C.Name;
   }
@@ -110,7 +110,7 @@ TEST(ExtractUnit, WithoutInterfaceLineThePrefaceOptionDecides) {
 TEST(ExtractUnit, LongLinesAreComparedAndCopiedAsTheirFirst255Bytes) {
   std::string Long = std::string(250, ' ') + "IMPLEMENTATION";  // the keyword is cut
   std::string Cut = Long.substr(0, 255);
-  Extracted R = Extract(Dos({Long, "(*-", std::string(300, 'd')}));
+  DocAndCount R = Extract(Dos({Long, "(*-", std::string(300, 'd')}));
   EXPECT_EQ(R.Doc, Dos({Cut, "(*-", std::string(255, 'd')}));
 }
 
@@ -134,6 +134,6 @@ TEST(ExtractUnit, LinesCopiedAsAWholeReadAndWriteAsTheirOwn) {
   for (std::size_t P = Source.find("line 5"); P != std::string::npos;
        P = Source.find("line 5", P + 1))
     if (Source.compare(P, 8, "line 50\r") == 0) Source.erase(P + 8, 1);
-  Extracted R = Extract(Source);
+  DocAndCount R = Extract(Source);
   EXPECT_EQ(R.Doc, WantInterface + kSeparator + WantBlock);
 }

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   InstallBreakHandler();
   TextOut Console(kConsoleUnit, 64 * 1024);
   Console.AssignStdout();
-  return RunTrevant(CommandWords(argc, argv), Console);
+  return RunTrevant(CommandWords(argc, argv), Console, OsSayOnStderr);
 }

@@ -17,7 +17,7 @@ std::string RunHere(const TempDir& Dir, const std::vector<std::string>& Words, i
   TextOut Console(kConsoleUnit, 64 * 1024);
   std::string Out;
   Console.AssignMemory(&Out);
-  *Code = RunTrevant(Words, Console);
+  *Code = RunTrevant(Words, Console, [](std::string_view) {});
   std::filesystem::current_path(Was);
   return Out;
 }

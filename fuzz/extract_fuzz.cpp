@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   std::string Doc;
   FI.AssignMemory(Bytes);
   FO.AssignMemory(&Doc);
-  int Count = ExtractUnit(FI, FO, IncPreFace, GetComments);
+  int Count = ExtractUnit(FI, FO, IncPreFace, GetComments).ThisFuncs;
   FI.Close();
   FO.Close();
 

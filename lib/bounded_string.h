@@ -1,7 +1,8 @@
 // A byte string of fixed capacity N (at most 255), stored inline: storing a longer
-// value keeps its first N bytes, silently. Bytes are never converted. Positions
-// used by the support routines count from 1; At() answers -1 for a position
-// that holds no byte, so a missing byte is unequal to every byte.
+// value keeps its first N bytes, silently; LongString is the same with no bound.
+// Bytes are never converted. Positions used by the support routines count from
+// 1; At() answers -1 for a position that holds no byte, so a missing byte is
+// unequal to every byte.
 #ifndef TREVANT_LIB_BOUNDED_STRING_H_
 #define TREVANT_LIB_BOUNDED_STRING_H_
 
@@ -67,5 +68,34 @@ class BoundedString {
 using ShortString = BoundedString<255>;
 using DirStr = BoundedString<67>;
 using PathStr = BoundedString<79>;
+
+// A byte string of any length with the interface of BoundedString, for the
+// routines that also work on whole names, with nothing cut on the way.
+// Explicit, so that a call chooses its bound by the type it is given.
+class LongString {
+ public:
+  LongString() = default;
+  explicit LongString(std::string_view s) : s_(s) {}
+
+  std::size_t size() const { return s_.size(); }
+  bool empty() const { return s_.empty(); }
+  std::string_view view() const { return s_; }
+  const std::string& str() const { return s_; }
+
+  int At(std::size_t pos) const {
+    return (pos >= 1 && pos <= s_.size()) ? static_cast<unsigned char>(s_[pos - 1]) : -1;
+  }
+  void assign(std::string_view s) { s_.assign(s); }
+  void append(std::string_view s) { s_.append(s); }
+  void push_back(char c) { s_.push_back(c); }
+  void truncate(std::size_t n) {
+    if (n < s_.size()) s_.resize(n);
+  }
+
+  friend bool operator==(const LongString& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  std::string s_;
+};
 
 #endif  // TREVANT_LIB_BOUNDED_STRING_H_

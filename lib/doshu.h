@@ -16,4 +16,8 @@ DirStr PredDir(DirStr stDir);
 // replaces one byte, a full stop skips to the next field), keeping fn's directory.
 PathStr MaskWildcards(PathStr fn, PathStr fnMask);
 
+// The same renaming of a name of any length: no value is cut on the way, so
+// the directory part and the fields are those of the whole name.
+LongString MaskWildcards(const LongString& fn, const LongString& fnMask);
+
 #endif  // TREVANT_LIB_DOSHU_H_

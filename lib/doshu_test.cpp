@@ -69,3 +69,28 @@ TEST(MaskWildcards, RewritesTheNameFieldByField) {
     EXPECT_LE(R.size(), 79u);
   }
 }
+
+TEST(MaskWildcards, OnAWholeNameCutsNothingOnTheWay) {
+  struct Case {
+    std::string Fn, Want;
+  } Cases[] = {
+      // Past the 67 bytes of a directory part the bounded renaming took the
+      // name's head for its directory; the whole name has none.
+      {std::string(63, 'F') + ".PAS", std::string(63, 'F') + ".INT"},
+      {"a.b" + std::string(60, 'x') + ".pas", "a.INT"},
+      {std::string(76, 'x') + ".PAS", std::string(76, 'x') + ".INT"},
+      {std::string(250, 'x'), std::string(250, 'x') + ".INT"},
+      // A backslash after a name's second byte still ends a directory part.
+      {"a.b\\c.PAS", "a.b\\c.INT"},
+      {std::string(70, 'd') + "\\FOO.PAS", std::string(70, 'd') + "\\FOO.INT"},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(MaskWildcards(LongString(C.Fn), LongString("*.INT")).view(), C.Want) << C.Fn;
+  // Up to 66 bytes nothing was cut, and both give the same name.
+  for (std::size_t N = 1; N <= 66; ++N) {
+    std::string Fn = std::string(N / 2, 'n') + "." + std::string(N - N / 2 - 1, 'e');
+    EXPECT_EQ(MaskWildcards(LongString(Fn), LongString("*.INT")).view(),
+              MaskWildcards(PathStr(Fn), PathStr("*.INT")).view())
+        << Fn;
+  }
+}

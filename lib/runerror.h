@@ -21,6 +21,7 @@ struct RunError {
   int Code;            // DOS error number, 1..255
   std::uint16_t Unit;  // which file
   std::uint16_t Op;    // which operation (IoOp)
+  int System = 0;      // the system's own code for the failure, for the words beside the line
 };
 
 // The message line, CR LF included.

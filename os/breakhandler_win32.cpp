@@ -13,6 +13,9 @@ BOOL WINAPI OnBreak(DWORD Event) {
   return FALSE;
 }
 
+// Set before main, as the program's first initialisation.
+const bool kInstalledAtStart = (InstallBreakHandler(), true);
+
 }  // namespace
 
 // Write failures come back as error codes here: there is no signal to ignore.

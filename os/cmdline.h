@@ -1,12 +1,24 @@
 // The command line's words: what followed the program name, split and unquoted
 // by the platform's own rules, as UTF-8 bytes on Windows and as given
-// elsewhere. The run relies only on their number and on the first word.
+// elsewhere; and how the platform's users write a quoted specification.
 #ifndef TREVANT_OS_CMDLINE_H_
 #define TREVANT_OS_CMDLINE_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 std::vector<std::string> CommandWords(int argc, char** argv);
+
+// The platform's own word for help besides --help and -h: "/?" on Windows,
+// none ("") elsewhere.
+std::string_view HelpSwitch();
+
+// Spec in the quotes that pass it to the tool as one word, wildcards
+// unexpanded: 'src/*.PAS' on POSIX, "src\*.PAS" on Windows.
+std::string Quoted(std::string_view Spec);
+
+// An example specification in the platform's own directory form.
+std::string_view ExampleSpec();
 
 #endif  // TREVANT_OS_CMDLINE_H_

@@ -5,3 +5,15 @@
 std::vector<std::string> CommandWords(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }
+
+std::string_view HelpSwitch() {
+  return "";
+}
+
+std::string Quoted(std::string_view Spec) {
+  return "'" + std::string(Spec) + "'";
+}
+
+std::string_view ExampleSpec() {
+  return "src/*.PAS";
+}

@@ -23,3 +23,15 @@ std::vector<std::string> CommandWords(int, char**) {
   ::LocalFree(Args);
   return Words;
 }
+
+std::string_view HelpSwitch() {
+  return "/?";
+}
+
+std::string Quoted(std::string_view Spec) {
+  return "\"" + std::string(Spec) + "\"";
+}
+
+std::string_view ExampleSpec() {
+  return "src\\*.PAS";
+}

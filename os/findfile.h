@@ -1,36 +1,39 @@
-// The directory search: the ordinary files that match a file specification,
-// one at a time. FindFirst takes the specification (directory part, then a
-// name pattern with * and ?); FindFirst and FindNext answer the search's
-// status: 0 with the next match in the record, or non-zero when none is left.
+// The directory search: the ordinary files that match a file specification
+// (a directory part, then a name pattern with * and ?), taken once, in byte
+// order. A listing answers its matches, or why the folder could not be
+// opened, or the error that stopped its reading part way.
 #ifndef TREVANT_OS_FINDFILE_H_
 #define TREVANT_OS_FINDFILE_H_
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "lib/bounded_string.h"
 #include "lib/namelist.h"
+#include "os/osfile.h"
 
-// Search attribute for ordinary files. It is the only one the tool asks for,
-// and the search always behaves as asked for it: directories, volume labels,
-// hidden and system files have no place in a run.
-inline constexpr std::uint8_t Archive = 0x20;
-
-struct SearchRec {
-  std::string_view Name;  // the matching entry's name as stored, without a directory
-  std::string Dir;        // the specification's directory part as typed; "" for the current one
-  // Non-zero when the directory could be opened but not read to its end: the
-  // DOS error number of that failure. The names read before it are not used.
-  int ReadError = 0;
-  // The search's own state: the names matched when it started, in byte order.
-  NameList Found;
-  std::size_t Next = 0;
+struct Listing {
+  std::string Dir;      // the specification up to its last directory separator, as typed
+  std::string Pattern;  // the rest: the name pattern
+  NameList Names;       // the matching names, as stored, in byte order
+  // The folder could not be opened (Names is empty): why, for people; the
+  // search itself is not an error.
+  OsError OpenError;
+  // The folder was opened but not read to its end: the run's error (Names is empty).
+  OsError ReadError;
 };
 
-// 0 after a match; exitcode::kNoMoreFiles or kPathNotFound when none is left.
-int FindFirst(const PathStr& Path, std::uint8_t Attr, SearchRec& F);
-int FindNext(SearchRec& F);
+// Fills L for the specification Spec, used whole.
+void ListMatches(std::string_view Spec, Listing& L);
+
+// The bytes that end a specification's directory part here: "/" on POSIX;
+// "\", "/" and ":" on Windows.
+std::string_view DirSeparators();
+
+// For the platform sides: empties L and splits Spec at the last of the
+// separators into L.Dir and L.Pattern.
+void SplitSpec(std::string_view Spec, Listing& L);
+// For the platform sides, once L.Names holds every match: puts them in byte
+// order, or drops them all when the listing failed.
+void FinishListing(Listing& L);
 
 #endif  // TREVANT_OS_FINDFILE_H_

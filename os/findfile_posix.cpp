@@ -5,11 +5,9 @@
 #include <cerrno>
 #include <string_view>
 
-#include "lib/exitcode.h"
 #include "lib/namematch.h"
 #include "os/errnomap_posix.h"
 #include "os/findfile.h"
-#include "os/findfile_results.h"
 
 namespace {
 
@@ -27,23 +25,29 @@ bool IsOrdinaryFile(DIR* D, const dirent* E) {
 
 }  // namespace
 
-int FindFirst(const PathStr& Path, std::uint8_t /*Attr: always Archive*/, SearchRec& F) {
-  std::string_view Pattern = BeginSearch(Path.view(), "/", F);
+std::string_view DirSeparators() {
+  return "/";
+}
 
-  DIR* D = ::opendir(F.Dir.empty() ? "." : F.Dir.c_str());
-  if (D == nullptr) return exitcode::kPathNotFound;
-  if (!Pattern.empty()) {
+void ListMatches(std::string_view Spec, Listing& L) {
+  SplitSpec(Spec, L);
+  DIR* D = ::opendir(L.Dir.empty() ? "." : L.Dir.c_str());
+  if (D == nullptr) {
+    L.OpenError = {DosErrorFromErrno(errno, kOpOpen), errno};
+    return;
+  }
+  if (!L.Pattern.empty()) {
     for (;;) {
       errno = 0;
       const dirent* E = ::readdir(D);
       if (E == nullptr) {
-        if (errno != 0) F.ReadError = DosErrorFromErrno(errno, kOpRead);
+        if (errno != 0) L.ReadError = {DosErrorFromErrno(errno, kOpRead), errno};
         break;
       }
       if (E->d_name[0] == '.') continue;
-      if (NameMatches(E->d_name, Pattern) && IsOrdinaryFile(D, E)) F.Found.Add(E->d_name);
+      if (NameMatches(E->d_name, L.Pattern) && IsOrdinaryFile(D, E)) L.Names.Add(E->d_name);
     }
   }
   ::closedir(D);
-  return StartResults(F);
+  FinishListing(L);
 }

@@ -3,12 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "lib/exitcode.h"
 #include "lib/namematch.h"
 #include "lib/utf8.h"
 #include "os/errormap_win32.h"
 #include "os/findfile.h"
-#include "os/findfile_results.h"
 #include "os/widepath_win32.h"
 
 namespace {
@@ -20,7 +18,7 @@ bool IsOrdinaryFile(const WIN32_FIND_DATAW& D, const std::string& Dir, const std
                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if ((D.dwFileAttributes & kNever) != 0) return false;
   if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return true;
-  DWORD Target = ::GetFileAttributesW(WidePath(Dir + Name).c_str());
+  DWORD Target = ::GetFileAttributesW(WideFilePath(Dir, Name).c_str());
   return Target != INVALID_FILE_ATTRIBUTES && (Target & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -31,32 +29,38 @@ std::u16string Upper(std::u16string S) {
   return S;
 }
 
+OsError Fail(DWORD Err) {
+  return {DosErrorFromLastError(Err), static_cast<int>(Err)};
+}
+
 }  // namespace
+
+std::string_view DirSeparators() {
+  return "\\/:";
+}
 
 // The system's own search does the DOS wildcard matching, on long and short
 // names alike; a name is kept only when its long name matches too, so that an
-// 8.3 alias never brings in FOO.PASCAL for *.PAS. The names are taken at once
-// and sorted, so that files the run creates are never visited.
-int FindFirst(const PathStr& Path, std::uint8_t /*Attr: always Archive*/, SearchRec& F) {
-  std::string_view FileSpec = Path.view();
-  std::string_view Pattern = BeginSearch(FileSpec, "\\/:", F);
-  if (!Pattern.empty()) {
-    std::u16string WantUpper = Upper(Utf16FromUtf8(Pattern));
-    WIN32_FIND_DATAW D;
-    HANDLE H = ::FindFirstFileW(WidePath(FileSpec).c_str(), &D);
-    if (H == INVALID_HANDLE_VALUE) {
-      return ::GetLastError() == ERROR_PATH_NOT_FOUND ? exitcode::kPathNotFound
-                                                      : exitcode::kNoMoreFiles;
-    }
-    do {
-      std::u16string Long(reinterpret_cast<const char16_t*>(D.cFileName));
-      if (!NameMatches(Upper(Long), WantUpper)) continue;
-      std::string Name = Utf8FromUtf16(Long);
-      if (IsOrdinaryFile(D, F.Dir, Name)) F.Found.Add(Name);
-    } while (::FindNextFileW(H, &D));
+// 8.3 alias never brings in FOO.PASCAL for *.PAS.
+void ListMatches(std::string_view Spec, Listing& L) {
+  SplitSpec(Spec, L);
+  if (L.Pattern.empty()) return;
+  std::u16string WantUpper = Upper(Utf16FromUtf8(L.Pattern));
+  WIN32_FIND_DATAW D;
+  HANDLE H = ::FindFirstFileW(WidePath(Spec).c_str(), &D);
+  if (H == INVALID_HANDLE_VALUE) {
     DWORD Err = ::GetLastError();
-    if (Err != ERROR_NO_MORE_FILES) F.ReadError = DosErrorFromLastError(Err);
-    ::FindClose(H);
+    if (Err != ERROR_FILE_NOT_FOUND && Err != ERROR_NO_MORE_FILES) L.OpenError = Fail(Err);
+    return;
   }
-  return StartResults(F);
+  do {
+    std::u16string Long(reinterpret_cast<const char16_t*>(D.cFileName));
+    if (!NameMatches(Upper(Long), WantUpper)) continue;
+    std::string Name = Utf8FromUtf16(Long);
+    if (IsOrdinaryFile(D, L.Dir, Name)) L.Names.Add(Name);
+  } while (::FindNextFileW(H, &D));
+  DWORD Err = ::GetLastError();
+  if (Err != ERROR_NO_MORE_FILES) L.ReadError = Fail(Err);
+  ::FindClose(H);
+  FinishListing(L);
 }

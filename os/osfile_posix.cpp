@@ -4,12 +4,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "lib/exitcode.h"
 #include "os/errnomap_posix.h"
 #include "os/osfile.h"
 
 namespace {
+
+OsError Fail(int Err, IoOp Op) {
+  return {DosErrorFromErrno(Err, Op), Err};
+}
+
+std::string Join(std::string_view Dir, std::string_view Name) {
+  std::string Path(Dir);
+  Path.append(Name);
+  return Path;
+}
+
+FileId IdOf(const struct stat& St) {
+  return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
+}
 
 // Opens without blocking: a FIFO or device in a file's place must not hang the
 // run. The handle stays non-blocking; OsRead and OsWrite wait where needed.
@@ -18,15 +33,16 @@ int OpenFd(const std::string& Path, int Flags) {
   return ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
 }
 
-// An existing file opened to be written is emptied when it is a regular file
-// of one name; a second name makes it another file's, which is refused.
-int EmptyIfPlain(int Fd) {
-  struct stat St;
-  if (::fstat(Fd, &St) != 0) return DosErrorFromErrno(errno, kOpCreate);
-  if (!S_ISREG(St.st_mode)) return 0;
-  if (St.st_nlink > 1) return exitcode::kAccessDenied;
-  if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) return DosErrorFromErrno(errno, kOpCreate);
-  return 0;
+// The identity of an open file, or the error of asking for it.
+OsError Identify(int Fd, IoOp Op, FileId* Id, struct stat* St) {
+  if (::fstat(Fd, St) != 0) return Fail(errno, Op);
+  *Id = IdOf(*St);
+  return {};
+}
+
+OsError CloseAfter(int Fd, OsError E) {
+  ::close(Fd);
+  return E;
 }
 
 void WaitFor(OsHandle H, short Events) {
@@ -37,50 +53,78 @@ void WaitFor(OsHandle H, short Events) {
 
 }  // namespace
 
-int OsOpenRead(const std::string& Path, OsHandle* H) {
-  int Fd = OpenFd(Path, O_RDONLY);
-  if (Fd < 0) return DosErrorFromErrno(errno, kOpOpen);
-  *H = Fd;
-  return 0;
+std::string OsErrorText(int System) {
+  switch (System) {
+    case kNotARegularFile:
+      return "Not a regular file";
+    case kWriteIncomplete:
+      return "The write did not complete";
+    case kMoreThanOneName:
+      return "The file has more than one name";
+    default:
+      return std::strerror(System);
+  }
 }
 
-// A new file is made with O_EXCL, so that nothing already there is touched.
-// An existing one is opened without following a symbolic link: a link planted
-// after the caller's check is never written through.
-int OsCreate(const std::string& Path, OsHandle* H) {
-  int Fd = OpenFd(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
-  bool Existed = Fd < 0 && errno == EEXIST;
-  if (Existed) Fd = OpenFd(Path, O_WRONLY | O_NOFOLLOW);
-  if (Fd < 0) return DosErrorFromErrno(errno, kOpCreate);
-  if (Existed) {
-    if (int E = EmptyIfPlain(Fd)) {
-      ::close(Fd);
-      return E;
-    }
+OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, FileId* Id) {
+  int Fd = OpenFd(Join(Dir, Name), O_RDONLY);
+  if (Fd < 0) return Fail(errno, kOpOpen);
+  struct stat St;
+  if (OsError E = Identify(Fd, kOpOpen, Id, &St)) return CloseAfter(Fd, E);
+  if (!S_ISREG(St.st_mode)) return CloseAfter(Fd, {exitcode::kFileNotFound, kNotARegularFile});
+  *H = Fd;
+  return {};
+}
+
+// O_EXCL with O_NOFOLLOW fails on any name that exists, a link included, so
+// that nothing already there is touched.
+OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
+  int Fd = OpenFd(std::string(Name), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (Fd < 0) {
+    if (errno == EEXIST) return {exitcode::kFileExists, EEXIST};
+    return Fail(errno, kOpCreate);
+  }
+  struct stat St;
+  if (OsError E = Identify(Fd, kOpCreate, Id, &St)) return CloseAfter(Fd, E);
+  *H = Fd;
+  return {};
+}
+
+// Opened without following a symbolic link: one planted after the caller's
+// look at the name is never written through. A regular file is emptied when
+// it has one name; a second makes it another file's too, which is refused.
+OsError OsCreateOver(std::string_view Name, OsHandle* H, FileId* Id) {
+  int Fd = OpenFd(std::string(Name), O_WRONLY | O_NOFOLLOW);
+  if (Fd < 0) return Fail(errno, kOpCreate);
+  struct stat St;
+  if (OsError E = Identify(Fd, kOpCreate, Id, &St)) return CloseAfter(Fd, E);
+  if (S_ISREG(St.st_mode)) {
+    if (St.st_nlink > 1) return CloseAfter(Fd, {exitcode::kAccessDenied, kMoreThanOneName});
+    if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) return CloseAfter(Fd, Fail(errno, kOpCreate));
   }
   *H = Fd;
-  return 0;
+  return {};
 }
 
 // Handles stay non-blocking (standard output may be so too): when one has
 // nothing to give or no room yet, the call waits for it and tries again, as a
 // blocking one would. A regular file never makes it wait.
-int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
+OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   for (;;) {
     ssize_t R = ::read(static_cast<int>(H), Buf, N);
     if (R >= 0) {
       *Got = static_cast<std::size_t>(R);
-      return 0;
+      return {};
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       WaitFor(H, POLLIN);
     } else if (errno != EINTR) {
-      return DosErrorFromErrno(errno, kOpRead);
+      return Fail(errno, kOpRead);
     }
   }
 }
 
-int OsWrite(OsHandle H, const char* Buf, std::size_t N) {
+OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   while (N > 0) {
     ssize_t R = ::write(static_cast<int>(H), Buf, N);
     if (R < 0) {
@@ -89,22 +133,22 @@ int OsWrite(OsHandle H, const char* Buf, std::size_t N) {
         continue;
       }
       if (errno == EINTR) continue;
-      return DosErrorFromErrno(errno, kOpWrite);
+      return Fail(errno, kOpWrite);
     }
-    if (R == 0) return exitcode::kDiskFull;  // the write did not complete
+    if (R == 0) return {exitcode::kDiskFull, kWriteIncomplete};
     Buf += R;
     N -= static_cast<std::size_t>(R);
   }
-  return 0;
+  return {};
 }
 
-int OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
+OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
   return OsWrite(H, Buf, N);
 }
 
-int OsClose(OsHandle H) {
-  if (::close(static_cast<int>(H)) < 0 && errno != EINTR) return DosErrorFromErrno(errno, kOpClose);
-  return 0;
+OsError OsClose(OsHandle H) {
+  if (::close(static_cast<int>(H)) < 0 && errno != EINTR) return Fail(errno, kOpClose);
+  return {};
 }
 
 OsHandle OsStdout() {
@@ -115,14 +159,29 @@ bool OsIsTerminal(OsHandle H) {
   return ::isatty(static_cast<int>(H)) == 1;
 }
 
-DestKind OsInspectDestination(const std::string& Source, const std::string& Dest) {
-  struct stat SD, SS;
-  if (::lstat(Dest.c_str(), &SD) != 0) return DestKind::kFree;
-  bool Link = S_ISLNK(SD.st_mode) || (S_ISREG(SD.st_mode) && SD.st_nlink > 1);
-  if (S_ISLNK(SD.st_mode) && ::stat(Dest.c_str(), &SD) != 0) return DestKind::kLink;
-  if (::stat(Source.c_str(), &SS) == 0 && SS.st_dev == SD.st_dev && SS.st_ino == SD.st_ino)
-    return DestKind::kSource;
-  return Link ? DestKind::kLink : DestKind::kFree;
+NameInfo OsLookUp(std::string_view Dir, std::string_view Name) {
+  NameInfo I;
+  std::string Path = Join(Dir, Name);
+  struct stat St;
+  if (::lstat(Path.c_str(), &St) != 0) return I;
+  I.Exists = true;
+  I.Link = S_ISLNK(St.st_mode) || (S_ISREG(St.st_mode) && St.st_nlink > 1);
+  if (S_ISLNK(St.st_mode) && ::stat(Path.c_str(), &St) != 0) return I;
+  I.Resolves = true;
+  I.Id = IdOf(St);
+  return I;
+}
+
+bool OsIsDirectory(std::string_view Path) {
+  struct stat St;
+  return ::stat(std::string(Path).c_str(), &St) == 0 && S_ISDIR(St.st_mode);
+}
+
+bool OsStandardFile(int Which, FileId* Id) {
+  struct stat St;
+  if (::fstat(Which, &St) != 0 || !S_ISREG(St.st_mode)) return false;
+  *Id = IdOf(St);
+  return true;
 }
 
 // A standard handle that was closed gets a stand-in, so that no file the run
@@ -138,5 +197,19 @@ void OsReserveStandardHandles() {
       ::dup2(Got, Fd);
       ::close(Got);
     }
+  }
+}
+
+void OsSayOnStderr(std::string_view Line) {
+  std::string Out(Line);
+  Out.push_back('\n');
+  const char* P = Out.data();
+  std::size_t N = Out.size();
+  while (N > 0) {
+    ssize_t R = ::write(STDERR_FILENO, P, N);
+    if (R < 0 && errno == EINTR) continue;
+    if (R <= 0) return;
+    P += R;
+    N -= static_cast<std::size_t>(R);
   }
 }

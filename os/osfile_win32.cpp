@@ -14,19 +14,31 @@ HANDLE AsHandle(OsHandle H) {
   return reinterpret_cast<HANDLE>(H);
 }
 
+OsError Fail(DWORD Err) {
+  return {DosErrorFromLastError(Err), static_cast<int>(Err)};
+}
+
+OsError LastError() {
+  return Fail(::GetLastError());
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE Open(const std::string& Path, DWORD Access, DWORD Disposition, DWORD Flags) {
-  return ::CreateFileW(WidePath(Path).c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+HANDLE Open(const std::wstring& Path, DWORD Access, DWORD Disposition, DWORD Flags) {
+  return ::CreateFileW(Path.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        Disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | Flags,
                        nullptr);
 }
 
+FileId IdOf(const BY_HANDLE_FILE_INFORMATION& I) {
+  return {I.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(I.nFileIndexHigh) << 32) | I.nFileIndexLow};
+}
+
 // The file's identity and kind, without following a link when NoFollow is set.
-bool Identify(const std::string& Path, bool NoFollow, BY_HANDLE_FILE_INFORMATION* Info) {
+bool Identify(const std::wstring& Path, bool NoFollow, BY_HANDLE_FILE_INFORMATION* Info) {
   DWORD Flags = FILE_FLAG_BACKUP_SEMANTICS | (NoFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE F =
-      ::CreateFileW(WidePath(Path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
+  HANDLE F = ::CreateFileW(Path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
   if (F == INVALID_HANDLE_VALUE) return false;
   bool Ok = ::GetFileInformationByHandle(F, Info) != 0;
   ::CloseHandle(F);
@@ -38,93 +50,132 @@ bool IsLink(const BY_HANDLE_FILE_INFORMATION& I) {
          ((I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && I.nNumberOfLinks > 1);
 }
 
-bool Same(const BY_HANDLE_FILE_INFORMATION& A, const BY_HANDLE_FILE_INFORMATION& B) {
-  return A.dwVolumeSerialNumber == B.dwVolumeSerialNumber && A.nFileIndexHigh == B.nFileIndexHigh &&
-         A.nFileIndexLow == B.nFileIndexLow;
+OsError CloseAfter(HANDLE F, OsError E) {
+  ::CloseHandle(F);
+  return E;
 }
 
 }  // namespace
 
-int OsOpenRead(const std::string& Path, OsHandle* H) {
-  HANDLE F = Open(Path, GENERIC_READ, OPEN_EXISTING, 0);
-  if (F == INVALID_HANDLE_VALUE) return DosErrorFromLastError(::GetLastError());
-  *H = reinterpret_cast<OsHandle>(F);
-  return 0;
+std::string OsErrorText(int System) {
+  switch (System) {
+    case kNotARegularFile:
+      return "Not a regular file";
+    case kWriteIncomplete:
+      return "The write did not complete";
+    case kMoreThanOneName:
+      return "The file has more than one name";
+    default:
+      break;
+  }
+  wchar_t* Text = nullptr;
+  DWORD N = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(System), 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
+  if (N == 0 || Text == nullptr) return "System error " + std::to_string(System);
+  std::string S = Utf8FromUtf16(std::u16string_view(reinterpret_cast<char16_t*>(Text), N));
+  ::LocalFree(Text);
+  while (!S.empty() && (S.back() == '\n' || S.back() == '\r' || S.back() == ' ' || S.back() == '.'))
+    S.pop_back();
+  return S;
 }
 
-// A new file is made with CREATE_NEW, so that nothing already there is
-// touched. An existing one is opened as itself, not as what a link names, and
-// emptied only when it is a plain file of one name.
-int OsCreate(const std::string& Path, OsHandle* H) {
-  HANDLE F = Open(Path, GENERIC_WRITE, CREATE_NEW, 0);
+OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, FileId* Id) {
+  HANDLE F = Open(WideFilePath(Dir, Name), GENERIC_READ, OPEN_EXISTING, 0);
+  if (F == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION Info;
+  if (::GetFileType(F) != FILE_TYPE_DISK || !::GetFileInformationByHandle(F, &Info) ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return CloseAfter(F, {exitcode::kFileNotFound, kNotARegularFile});
+  *Id = IdOf(Info);
+  *H = reinterpret_cast<OsHandle>(F);
+  return {};
+}
+
+// CREATE_NEW fails on any name that exists, so that nothing already there is
+// touched.
+OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
+  HANDLE F = Open(WideFilePath("", Name), GENERIC_WRITE, CREATE_NEW, 0);
   if (F == INVALID_HANDLE_VALUE) {
     DWORD Err = ::GetLastError();
-    if (Err != ERROR_FILE_EXISTS && Err != ERROR_ALREADY_EXISTS) return DosErrorFromLastError(Err);
-    F = Open(Path, GENERIC_WRITE, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
-    if (F == INVALID_HANDLE_VALUE) return DosErrorFromLastError(::GetLastError());
-    BY_HANDLE_FILE_INFORMATION Info;
-    int E = 0;
-    if (!::GetFileInformationByHandle(F, &Info))
-      E = DosErrorFromLastError(::GetLastError());
-    else if (IsLink(Info))
-      E = exitcode::kAccessDenied;
-    else if (!::SetEndOfFile(F))
-      E = DosErrorFromLastError(::GetLastError());
-    if (E != 0) {
-      ::CloseHandle(F);
-      return E;
-    }
+    if (Err == ERROR_FILE_EXISTS || Err == ERROR_ALREADY_EXISTS)
+      return {exitcode::kFileExists, static_cast<int>(Err)};
+    return Fail(Err);
   }
+  BY_HANDLE_FILE_INFORMATION Info;
+  if (!::GetFileInformationByHandle(F, &Info)) return CloseAfter(F, LastError());
+  *Id = IdOf(Info);
   *H = reinterpret_cast<OsHandle>(F);
-  return 0;
+  return {};
 }
 
-int OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
+// An existing file is opened as itself, not as what a link names, and emptied
+// only when it is a plain file of one name.
+OsError OsCreateOver(std::string_view Name, OsHandle* H, FileId* Id) {
+  HANDLE F =
+      Open(WideFilePath("", Name), GENERIC_WRITE, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+  if (F == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION Info;
+  if (!::GetFileInformationByHandle(F, &Info)) return CloseAfter(F, LastError());
+  if (IsLink(Info)) return CloseAfter(F, {exitcode::kAccessDenied, kMoreThanOneName});
+  if (!::SetEndOfFile(F)) return CloseAfter(F, LastError());
+  *Id = IdOf(Info);
+  *H = reinterpret_cast<OsHandle>(F);
+  return {};
+}
+
+OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   DWORD Done = 0;
   if (!::ReadFile(AsHandle(H), Buf, static_cast<DWORD>(N), &Done, nullptr)) {
     DWORD Err = ::GetLastError();
     if (Err == ERROR_BROKEN_PIPE || Err == ERROR_HANDLE_EOF) {  // the writer has gone: the end
       *Got = 0;
-      return 0;
+      return {};
     }
-    return DosErrorFromLastError(Err);
+    return Fail(Err);
   }
   *Got = Done;
-  return 0;
+  return {};
 }
 
-int OsWrite(OsHandle H, const char* Buf, std::size_t N) {
+OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   while (N > 0) {
     DWORD Chunk = N > (1u << 30) ? (1u << 30) : static_cast<DWORD>(N), Done = 0;
-    if (!::WriteFile(AsHandle(H), Buf, Chunk, &Done, nullptr))
-      return DosErrorFromLastError(::GetLastError());
-    if (Done == 0) return exitcode::kDiskFull;  // the write did not complete
+    if (!::WriteFile(AsHandle(H), Buf, Chunk, &Done, nullptr)) return LastError();
+    if (Done == 0) return {exitcode::kDiskFull, kWriteIncomplete};
     Buf += Done;
     N -= Done;
   }
-  return 0;
+  return {};
 }
 
-// A console shows characters, not bytes: the UTF-8 of the names goes to it as
-// UTF-16, so that every name shows as it is, whatever the console's code page.
-int OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
-  std::u16string U = Utf16FromUtf8(std::string_view(Buf, N));
+namespace {
+
+// Characters to a console, in pieces the console takes.
+OsError WriteConsoleText(HANDLE H, std::u16string_view U) {
   const auto* P = reinterpret_cast<const wchar_t*>(U.data());
   std::size_t Left = U.size();
   while (Left > 0) {
     DWORD Chunk = Left > 16384 ? 16384 : static_cast<DWORD>(Left), Done = 0;
-    if (!::WriteConsoleW(AsHandle(H), P, Chunk, &Done, nullptr))
-      return DosErrorFromLastError(::GetLastError());
-    if (Done == 0) return exitcode::kDiskFull;
+    if (!::WriteConsoleW(H, P, Chunk, &Done, nullptr)) return LastError();
+    if (Done == 0) return {exitcode::kDiskFull, kWriteIncomplete};
     P += Done;
     Left -= Done;
   }
-  return 0;
+  return {};
 }
 
-int OsClose(OsHandle H) {
-  if (!::CloseHandle(AsHandle(H))) return DosErrorFromLastError(::GetLastError());
-  return 0;
+}  // namespace
+
+// A console shows characters, not bytes: the UTF-8 of the names goes to it as
+// UTF-16, so that every name shows as it is, whatever the console's code page.
+OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
+  return WriteConsoleText(AsHandle(H), Utf16FromUtf8(std::string_view(Buf, N)));
+}
+
+OsError OsClose(OsHandle H) {
+  if (!::CloseHandle(AsHandle(H))) return LastError();
+  return {};
 }
 
 OsHandle OsStdout() {
@@ -136,16 +187,48 @@ bool OsIsTerminal(OsHandle H) {
   return ::GetConsoleMode(AsHandle(H), &Mode) != 0;
 }
 
-DestKind OsInspectDestination(const std::string& Source, const std::string& Dest) {
-  BY_HANDLE_FILE_INFORMATION D, S;
-  if (!Identify(Dest, true, &D)) return DestKind::kFree;
-  bool Link = IsLink(D);
-  if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !Identify(Dest, false, &D))
-    return DestKind::kLink;
-  if (Identify(Source, false, &S) && Same(S, D)) return DestKind::kSource;
-  return Link ? DestKind::kLink : DestKind::kFree;
+NameInfo OsLookUp(std::string_view Dir, std::string_view Name) {
+  NameInfo I;
+  std::wstring Path = WideFilePath(Dir, Name);
+  BY_HANDLE_FILE_INFORMATION D;
+  if (!Identify(Path, true, &D)) return I;
+  I.Exists = true;
+  I.Link = IsLink(D);
+  if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !Identify(Path, false, &D))
+    return I;
+  I.Resolves = true;
+  I.Id = IdOf(D);
+  return I;
+}
+
+bool OsIsDirectory(std::string_view Path) {
+  DWORD A = ::GetFileAttributesW(WidePath(Path).c_str());
+  return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool OsStandardFile(int Which, FileId* Id) {
+  HANDLE H = ::GetStdHandle(Which == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  BY_HANDLE_FILE_INFORMATION Info;
+  if (H == nullptr || H == INVALID_HANDLE_VALUE || ::GetFileType(H) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(H, &Info))
+    return false;
+  *Id = IdOf(Info);
+  return true;
 }
 
 // A missing standard handle is never reused by the system for a file: writes
 // to it fail, as they must.
 void OsReserveStandardHandles() {}
+
+void OsSayOnStderr(std::string_view Line) {
+  HANDLE H = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (H == nullptr || H == INVALID_HANDLE_VALUE) return;
+  std::string Out(Line);
+  Out.append("\r\n");
+  DWORD Mode = 0;
+  if (::GetConsoleMode(H, &Mode)) {
+    WriteConsoleText(H, Utf16FromUtf8(Out));
+    return;
+  }
+  OsWrite(reinterpret_cast<OsHandle>(H), Out.data(), Out.size());
+}

@@ -74,8 +74,8 @@ TEST(BadInput, OddNamesAreDocumentedUnderTheirOwnNames) {
   if (WindowsSide()) return;
   EXPECT_NE(R.out.find("\xC4\xE9t\xE9.PAS -=> \xC4\xE9t\xE9.INT  Functions/Procedures:0\r\n"),
             std::string::npos);
-  EXPECT_NE(R.out.find(std::string(251, 'n') + ".PAS -=> " + std::string(79, 'n') +
-                       "  Skipped: the name is too long\r\n"),
+  EXPECT_NE(R.out.find(std::string(251, 'n') + ".PAS -=> " + std::string(251, 'n') +
+                       ".INT  Skipped: the name is too long\r\n"),
             std::string::npos);
   EXPECT_EQ(ReadFile(Dir / "\xC4\xE9t\xE9.INT"), Dos({"UNIT X;", "CONST C = 1;"}));
   // A backslash in a name is a directory part to the renaming rule: the

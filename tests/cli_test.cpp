@@ -205,35 +205,49 @@ TEST(Cli, ADirectoryPartReadsSourcesThereAndWritesHere) {
   EXPECT_EQ(ReadFile(Dir / "out/FOO.PAS"), kBar);
 }
 
-TEST(Cli, ASpecificationIsSearchedAsItsFirst79Bytes) {
+TEST(Cli, ASpecificationIsUsedWholeWhateverItsLength) {
   TempDir Dir;
   WriteFile(Dir / "FOO.PAS", kWorkedExample);
-  // A directory part that leads back here, ending at byte 79 on a pattern that
-  // matches; the bytes after it would make it match nothing.
+  WriteFile(Dir / "MAKEFILE", "all:\r\n");
+  const std::string Foo = "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n";
+  // 79 bytes that would match, and more that make the whole match nothing.
   std::string FileSpec;
   for (int I = 0; I < 38; ++I) FileSpec += "./";
   FileSpec += "/F*";
   ASSERT_EQ(FileSpec.size(), 79u);
-  FileSpec += "NOTHING";
-  RunResult R = RunIn(Dir, {FileSpec});
-  EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
+  EXPECT_EQ(RunIn(Dir, {FileSpec}).out, Banner() + Foo + Totals(2));
+  EXPECT_EQ(RunIn(Dir, {FileSpec + "NOTHING"}).out, Banner() + Totals(0));
+  // Directory parts that lead back here. Cut to 79 bytes, the first would end
+  // in "/*" and name MAKEFILE too; the others are longer than any bound.
+  for (std::size_t Dots : {39u, 150u, 600u}) {
+    std::string FileSpec;
+    for (std::size_t I = 0; I < Dots; ++I) FileSpec += "./";
+    RunResult R = RunIn(Dir, {FileSpec + "*.PAS"});
+    EXPECT_EQ(R.out, Banner() + Foo + Totals(2)) << FileSpec.size() + 5 << " bytes";
+  }
+  EXPECT_FALSE(Exists(Dir / "MAKEFILE.INT"));
 }
 
 TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
   TempDir Dir;
   const std::string A = std::string(90, 'x') + ".PAS", B = std::string(100, 'x');
   const std::string C = std::string(75, 'y') + ".PAS";
-  WriteFile(Dir / A, kBar);
+  // Past 66 bytes the renaming still takes the whole name.
+  const std::string D = std::string(63, 'F') + ".PAS", E = "a.b" + std::string(60, 'x') + ".pas";
+  for (const std::string& Name : {A, C, D, E}) WriteFile(Dir / Name, kBar);
   WriteFile(Dir / B, kWorkedExample);
-  WriteFile(Dir / C, kBar);
   auto Before = Snapshot(Dir.path());
   RunResult R = RunIn(Dir, {"*"});
-  const std::string Cut(79, 'x');
-  EXPECT_EQ(R.out, Banner() + A + " -=> " + Cut + "  Skipped: the name is too long\r\n" + B +
-                       " -=> " + Cut + "  Skipped: the name is too long\r\n" + C + " -=> " +
-                       std::string(75, 'y') + ".INT  Functions/Procedures:0\r\n" + Totals(0));
+  const std::string Documented = "  Functions/Procedures:0\r\n";
+  const std::string Skipped = "  Skipped: the name is too long\r\n";
+  EXPECT_EQ(R.out, Banner() + D + " -=> " + std::string(63, 'F') + ".INT" + Documented + E +
+                       " -=> a.INT" + Documented + A + " -=> " + std::string(90, 'x') + ".INT" +
+                       Skipped + B + " -=> " + B + ".INT" + Skipped + C + " -=> " +
+                       std::string(75, 'y') + ".INT" + Documented + Totals(0));
   auto After = Snapshot(Dir.path());
   for (const auto& [Name, Bytes] : Before) EXPECT_EQ(After[Name], Bytes) << Name;
-  EXPECT_FALSE(Exists(Dir / Cut));
-  EXPECT_EQ(ReadFile(Dir / (std::string(75, 'y') + ".INT")), kBarDoc);
+  EXPECT_EQ(ListDir(Dir.path()).size(), Before.size() + 3);
+  for (const std::string& Doc :
+       {std::string(75, 'y') + ".INT", std::string(63, 'F') + ".INT", std::string("a.INT")})
+    EXPECT_EQ(ReadFile(Dir / Doc), kBarDoc) << Doc;
 }

@@ -10,15 +10,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Reads Fd to its end into *Into, then closes it.
+void ReadAll(int Fd, std::string* Into) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(Fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    Into->append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(Fd);
+}
+
+}  // namespace
 
 std::string ToolBinary() {
   return TREVANT_BINARY;
 }
 
 RunResult RunTool(const RunOptions& options) {
-  int pipe_fds[2] = {-1, -1};
+  int pipe_fds[2] = {-1, -1}, err_fds[2] = {-1, -1};
   bool capture = options.stdout_fd < 0;
   if (capture && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  bool capture_err = options.stderr_fd < 0;
+  if (capture_err && ::pipe2(err_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   std::vector<std::string> argv_s;
   if (WindowsSide()) {
@@ -37,6 +56,7 @@ RunResult RunTool(const RunOptions& options) {
   if (pid == 0) {
     int out = capture ? pipe_fds[1] : options.stdout_fd;
     if (::dup2(out, STDOUT_FILENO) < 0) ::_exit(120);
+    if (::dup2(capture_err ? err_fds[1] : options.stderr_fd, STDERR_FILENO) < 0) ::_exit(120);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(121);
     int null_in = ::open("/dev/null", O_RDONLY);
     if (null_in >= 0) ::dup2(null_in, STDIN_FILENO);
@@ -46,17 +66,14 @@ RunResult RunTool(const RunOptions& options) {
   }
   RunResult result;
   if (capture) ::close(pipe_fds[1]);
+  if (capture_err) ::close(err_fds[1]);
+  // Standard error is read beside whatever the test does meanwhile, so that
+  // the tool never waits on it.
+  std::thread err_reader;
+  if (capture_err) err_reader = std::thread([&] { ReadAll(err_fds[0], &result.err); });
   if (options.while_running) options.while_running(pid);
-  if (capture) {
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(pipe_fds[0], buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      result.out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(pipe_fds[0]);
-  }
+  if (capture) ReadAll(pipe_fds[0], &result.out);
+  if (capture_err) err_reader.join();
   int status = 0;
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {

@@ -1,6 +1,6 @@
 // The end-to-end runner: the built tool started as a child process in a real
-// directory, its standard output captured (or sent where a test says), its
-// exit status and peak memory returned.
+// directory, its standard output and error captured (or sent where a test
+// says), its exit status and peak memory returned.
 #ifndef TREVANT_TESTS_HARNESS_H_
 #define TREVANT_TESTS_HARNESS_H_
 
@@ -15,12 +15,14 @@ struct RunOptions {
   std::string cwd;
   std::vector<std::string> args;
   int stdout_fd = -1;              // when set, the child's standard output; nothing is captured
+  int stderr_fd = -1;              // when set, the child's standard error; nothing is captured
   std::function<void()> in_child;  // runs in the child just before exec
   std::function<void(int pid)> while_running;  // runs in the parent once the child has started
 };
 
 struct RunResult {
   std::string out;  // standard output, byte for byte
+  std::string err;  // standard error, byte for byte
   int exit_code = -1;
   int signal = 0;        // the signal that ended the child, if one did
   long max_rss_kib = 0;  // the child's peak resident memory

@@ -67,8 +67,8 @@ TextIn::~TextIn() {
   if (open_ && !from_memory_) OsClose(h_);
 }
 
-void TextIn::Raise(int Code, std::uint16_t Op) {
-  throw RunError{Code, unit_, Op};
+void TextIn::Raise(OsError E, std::uint16_t Op) {
+  throw RunError{E.Code, unit_, Op, E.System};
 }
 
 void TextIn::Start(bool FromMemory) {
@@ -76,6 +76,9 @@ void TextIn::Start(bool FromMemory) {
   from_memory_ = FromMemory;
   ended_ = skip_lf_ = false;
   pos_ = end_ = 0;
+  cut_lines_ = 0;
+  first_line_lf_ = false;
+  first_read_ = true;
   cur_ = 0;
   if (!buf_) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
@@ -85,7 +88,13 @@ void TextIn::Start(bool FromMemory) {
 }
 
 void TextIn::Reset(const std::string& Path) {
-  if (int E = OsOpenRead(Path, &h_)) Raise(E, kOpOpen);
+  FileId Id;
+  if (OsError E = OsOpenRead("", Path, &h_, &Id)) Raise(E, kOpOpen);
+  Start(false);
+}
+
+void TextIn::Open(OsHandle H) {
+  h_ = H;
   Start(false);
 }
 
@@ -116,7 +125,7 @@ bool TextIn::Fill() {
     Got = memory_.size() < kBufferSize ? memory_.size() : kBufferSize;
     if (Got != 0) std::memcpy(buf_.get(), memory_.data(), Got);
     memory_.remove_prefix(Got);
-  } else if (int E = OsRead(h_, buf_.get(), kBufferSize, &Got)) {
+  } else if (OsError E = OsRead(h_, buf_.get(), kBufferSize, &Got)) {
     Raise(E, kOpRead);
   }
   if (Got == 0) {
@@ -125,10 +134,19 @@ bool TextIn::Fill() {
   }
   // Nothing after a Ctrl-Z is ever part of the input.
   LineMarks Marks = {cr_.get(), led_at_.get()};
-  std::size_t Z = MarkLines(buf_.get(), Got, watch_, Marks);
+  listed_ = watch_;
+  std::size_t Z = MarkLines(buf_.get(), Got, listed_, Marks);
   if (Z < Got) {
     Got = Z;
     ended_ = true;
+  }
+  if (first_read_) {
+    // LF line ends show in the first line: it holds an LF and reads as one.
+    first_read_ = false;
+    const void* Cr = std::memchr(buf_.get(), '\r', Got);
+    std::size_t First =
+        Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;
+    first_line_lf_ = std::memchr(buf_.get(), '\n', First) != nullptr;
   }
   end_ = Got;
   led_count_ = Marks.LedCount;
@@ -161,6 +179,7 @@ std::string_view TextIn::ReadLn() {
       const char* S = buf_.get() + pos_;
       std::size_t N = Cr - pos_;
       pos_ = PassLineEnd(Cr);
+      cut_lines_ += N > kMaxLine;
       return std::string_view(S, N < kMaxLine ? N : kMaxLine);
     }
   }
@@ -172,6 +191,7 @@ std::string_view TextIn::ReadLnSlow() {
   if (!Settle()) return {};
   std::size_t Kept = 0;
   bool Copied = false;  // the line spans buffers and is gathered in line_
+  bool Cut = false;     // bytes of the line were dropped
   for (;;) {
     const char* S = buf_.get() + pos_;
     std::size_t Avail = end_ - pos_;
@@ -179,15 +199,22 @@ std::string_view TextIn::ReadLnSlow() {
     std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
     if (Cr) {
       MoveTo(PassLineEnd(pos_ + N));
-      if (!Copied) return std::string_view(S, N < kMaxLine ? N : kMaxLine);
+      if (!Copied) {
+        cut_lines_ += N > kMaxLine;
+        return std::string_view(S, N < kMaxLine ? N : kMaxLine);
+      }
     } else {
       pos_ += N;
     }
     std::size_t Take = kMaxLine - Kept < N ? kMaxLine - Kept : N;
     std::memcpy(line_ + Kept, S, Take);
     Kept += Take;
+    Cut = Cut || Take < N;
     Copied = true;
-    if (Cr || !Fill()) return std::string_view(line_, Kept);
+    if (Cr || !Fill()) {
+      cut_lines_ += Cut;
+      return std::string_view(line_, Kept);
+    }
   }
 }
 
@@ -198,7 +225,7 @@ std::size_t TextIn::PassLines(char A, char B) {
   if (pos_ >= end_ || skip_lf_) return kNone;
   const char* Buf = buf_.get();
   std::size_t Next = end_;
-  if (Watches(watch_, A) && Watches(watch_, B)) {
+  if (Watches(listed_, A) && Watches(listed_, B)) {
     while (led_next_ < led_count_ && led_at_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
       std::size_t P = led_at_[I];
@@ -273,6 +300,7 @@ void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
       // of the buffer, whose LF is not known yet.
       Out.Write(std::string_view(Buf + Run, Start - Run));
       std::size_t N = Cr - Start;
+      cut_lines_ += N > kMaxLine;
       Out.WriteLn(std::string_view(Buf + Start, N < kMaxLine ? N : kMaxLine));
       Run = Next;
     }
@@ -286,5 +314,5 @@ void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
 void TextIn::Close() {
   open_ = false;
   if (from_memory_) return;
-  if (int E = OsClose(h_)) Raise(E, kOpClose);
+  if (OsError E = OsClose(h_)) Raise(E, kOpClose);
 }

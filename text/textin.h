@@ -28,11 +28,18 @@ class TextIn {
   TextIn& operator=(const TextIn&) = delete;
 
   void Reset(const std::string& Path);  // open for reading
+  // Reads the file open on H, which it then owns.
+  void Open(OsHandle H);
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
   // The bytes that lead the lines asked for most (see SkipLinesNotLeadBy):
   // their lines are found faster. From the next read on.
   void Watch(const WatchedBytes& Bytes) { watch_ = Bytes; }
+  // What the file showed of itself so far: how many of the lines handed out
+  // or copied were longer than 255 bytes and cut, and whether its first line
+  // holds an LF (within the first read), the sign of LF line ends.
+  std::size_t CutLines() const { return cut_lines_; }
+  bool FirstLineHoldsLf() const { return first_line_lf_; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
@@ -53,7 +60,7 @@ class TextIn {
   bool WholeRun(std::size_t Last) const;    // the lines up to CR Last read as they are written
   std::size_t PassLineEnd(std::size_t Cr);  // where the line after the CR at Cr starts
   void MoveTo(std::size_t Pos);             // pos_ and the cursor over the CR marks
-  void Raise(int Code, std::uint16_t Op);
+  void Raise(OsError E, std::uint16_t Op);
 
   std::uint16_t unit_;
   OsHandle h_ = -1;
@@ -65,6 +72,7 @@ class TextIn {
   std::unique_ptr<char[]> buf_;
   // Until Watch, CR: it leads only empty lines, which no caller asks for.
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};
+  WatchedBytes listed_ = watch_;  // the bytes whose leads led_at_ lists: watch_ at the last read
   // The CR marks of buf_[0, end_) (see MarkLines), then a zero word.
   std::unique_ptr<std::uint64_t[]> cr_;
   // The places of the watched leads in order, and the first not before pos_.
@@ -73,6 +81,9 @@ class TextIn {
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
   std::size_t pos_ = 0, end_ = 0;
+  std::size_t cut_lines_ = 0;
+  bool first_line_lf_ = false;
+  bool first_read_ = false;  // the next read is the file's first
   char line_[kMaxLine];
 };
 

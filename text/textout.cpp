@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lib/exitcode.h"
 #include "lib/runerror.h"
 
 TextOut::TextOut(std::uint16_t Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
@@ -10,9 +11,9 @@ TextOut::~TextOut() {
   if (open_ && owned_) OsClose(h_);
 }
 
-void TextOut::Raise(int Code, std::uint16_t Op) {
+void TextOut::Raise(OsError E, std::uint16_t Op) {
   len_ = 0;
-  throw RunError{Code, unit_, Op};
+  throw RunError{E.Code, unit_, Op, E.System};
 }
 
 void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush) {
@@ -26,7 +27,15 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
 }
 
 void TextOut::Rewrite(const std::string& Path) {
-  if (int E = OsCreate(Path, &h_)) Raise(E, kOpCreate);
+  FileId Id;
+  OsError E = OsCreateNew(Path, &h_, &Id);
+  if (E.Code == exitcode::kFileExists) E = OsCreateOver(Path, &h_, &Id);
+  if (E) Raise(E, kOpCreate);
+  Start(true, nullptr, false, false);
+}
+
+void TextOut::Open(OsHandle H) {
+  h_ = H;
   Start(true, nullptr, false, false);
 }
 
@@ -44,7 +53,7 @@ void TextOut::Send(const char* P, std::size_t N) {
     sink_->append(P, N);
     return;
   }
-  if (int E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
+  if (OsError E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
 }
 
 void TextOut::Put(std::string_view S) {
@@ -88,6 +97,6 @@ void TextOut::Close() {
   Flush();
   open_ = false;
   if (owned_) {
-    if (int E = OsClose(h_)) Raise(E, kOpClose);
+    if (OsError E = OsClose(h_)) Raise(E, kOpClose);
   }
 }

@@ -21,6 +21,8 @@ class TextOut {
   TextOut& operator=(const TextOut&) = delete;
 
   void Rewrite(const std::string& Path);  // create, or empty an existing file
+  // Writes the file open on H, which it then owns.
+  void Open(OsHandle H);
   // Standard output: each line end goes out at once, and on a terminal every
   // Write does, so that no finished line is ever lost to a break.
   void AssignStdout();
@@ -37,7 +39,7 @@ class TextOut {
   void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
   void Put(std::string_view S);
   void Send(const char* P, std::size_t N);
-  void Raise(int Code, std::uint16_t Op);
+  void Raise(OsError E, std::uint16_t Op);
 
   std::uint16_t unit_;
   std::size_t cap_;
