@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "lib/exitcode.h"
@@ -30,17 +31,33 @@ HANDLE Open(const std::wstring& Path, DWORD Access, DWORD Disposition, DWORD Fla
                        nullptr);
 }
 
-FileId IdOf(const BY_HANDLE_FILE_INFORMATION& I) {
-  return {I.dwVolumeSerialNumber,
-          (static_cast<std::uint64_t>(I.nFileIndexHigh) << 32) | I.nFileIndexLow};
+// The identity of an open file: its volume's serial number and its file ID,
+// the 128-bit one where the system has it (ReFS needs all of it; its high
+// half is folded into the volume), else the 64-bit file index.
+bool IdOf(HANDLE F, FileId* Id) {
+  FILE_ID_INFO I;
+  if (::GetFileInformationByHandleEx(F, FileIdInfo, &I, sizeof I)) {
+    std::uint64_t Low = 0, High = 0;
+    static_assert(sizeof I.FileId.Identifier == 16);
+    std::memcpy(&Low, I.FileId.Identifier, 8);
+    std::memcpy(&High, I.FileId.Identifier + 8, 8);
+    *Id = {I.VolumeSerialNumber ^ (High * 0x9E3779B97F4A7C15u), Low};
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION B;
+  if (!::GetFileInformationByHandle(F, &B)) return false;
+  *Id = {B.dwVolumeSerialNumber,
+         (static_cast<std::uint64_t>(B.nFileIndexHigh) << 32) | B.nFileIndexLow};
+  return true;
 }
 
-// The file's identity and kind, without following a link when NoFollow is set.
-bool Identify(const std::wstring& Path, bool NoFollow, BY_HANDLE_FILE_INFORMATION* Info) {
+// The file's kind and identity, without following a link when NoFollow is set.
+bool Identify(const std::wstring& Path, bool NoFollow, BY_HANDLE_FILE_INFORMATION* Info,
+              FileId* Id) {
   DWORD Flags = FILE_FLAG_BACKUP_SEMANTICS | (NoFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   HANDLE F = ::CreateFileW(Path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
   if (F == INVALID_HANDLE_VALUE) return false;
-  bool Ok = ::GetFileInformationByHandle(F, Info) != 0;
+  bool Ok = ::GetFileInformationByHandle(F, Info) != 0 && IdOf(F, Id);
   ::CloseHandle(F);
   return Ok;
 }
@@ -85,9 +102,8 @@ OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, Fil
   if (F == INVALID_HANDLE_VALUE) return LastError();
   BY_HANDLE_FILE_INFORMATION Info;
   if (::GetFileType(F) != FILE_TYPE_DISK || !::GetFileInformationByHandle(F, &Info) ||
-      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IdOf(F, Id))
     return CloseAfter(F, {exitcode::kFileNotFound, kNotARegularFile});
-  *Id = IdOf(Info);
   *H = reinterpret_cast<OsHandle>(F);
   return {};
 }
@@ -102,9 +118,7 @@ OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
       return {exitcode::kFileExists, static_cast<int>(Err)};
     return Fail(Err);
   }
-  BY_HANDLE_FILE_INFORMATION Info;
-  if (!::GetFileInformationByHandle(F, &Info)) return CloseAfter(F, LastError());
-  *Id = IdOf(Info);
+  if (!IdOf(F, Id)) return CloseAfter(F, LastError());
   *H = reinterpret_cast<OsHandle>(F);
   return {};
 }
@@ -116,10 +130,9 @@ OsError OsCreateOver(std::string_view Name, OsHandle* H, FileId* Id) {
       Open(WideFilePath("", Name), GENERIC_WRITE, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
   if (F == INVALID_HANDLE_VALUE) return LastError();
   BY_HANDLE_FILE_INFORMATION Info;
-  if (!::GetFileInformationByHandle(F, &Info)) return CloseAfter(F, LastError());
+  if (!::GetFileInformationByHandle(F, &Info) || !IdOf(F, Id)) return CloseAfter(F, LastError());
   if (IsLink(Info)) return CloseAfter(F, {exitcode::kAccessDenied, kMoreThanOneName});
   if (!::SetEndOfFile(F)) return CloseAfter(F, LastError());
-  *Id = IdOf(Info);
   *H = reinterpret_cast<OsHandle>(F);
   return {};
 }
@@ -191,13 +204,12 @@ NameInfo OsLookUp(std::string_view Dir, std::string_view Name) {
   NameInfo I;
   std::wstring Path = WideFilePath(Dir, Name);
   BY_HANDLE_FILE_INFORMATION D;
-  if (!Identify(Path, true, &D)) return I;
+  if (!Identify(Path, true, &D, &I.Id)) return I;
   I.Exists = true;
   I.Link = IsLink(D);
-  if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !Identify(Path, false, &D))
+  if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !Identify(Path, false, &D, &I.Id))
     return I;
   I.Resolves = true;
-  I.Id = IdOf(D);
   return I;
 }
 
@@ -206,13 +218,18 @@ bool OsIsDirectory(std::string_view Path) {
   return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Wine gives no volume for a standard handle made from a Unix descriptor: the
+// current directory's is taken then, where a redirected log most often is.
 bool OsStandardFile(int Which, FileId* Id) {
   HANDLE H = ::GetStdHandle(Which == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  BY_HANDLE_FILE_INFORMATION Info;
   if (H == nullptr || H == INVALID_HANDLE_VALUE || ::GetFileType(H) != FILE_TYPE_DISK ||
-      !::GetFileInformationByHandle(H, &Info))
+      !IdOf(H, Id))
     return false;
-  *Id = IdOf(Info);
+  if (Id->Volume == 0) {
+    BY_HANDLE_FILE_INFORMATION Here;
+    FileId HereId;
+    if (Identify(L".", false, &Here, &HereId)) Id->Volume = HereId.Volume;
+  }
   return true;
 }
 

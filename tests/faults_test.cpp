@@ -320,3 +320,25 @@ TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
     EXPECT_EQ(ReadFile(Dir / "U12999.PAS"), kUnit);
   }
 }
+
+// A break that came before the tool could take it, held back by the parent:
+// it is taken as the run starts, before anything is written or made.
+TEST(Faults, Break255EvenWhenItCameBeforeTheStart) {
+  SKIP_ON_WINDOWS_SIDE("Unix signal masks");
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", kUnit);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  O.in_child = [] {
+    sigset_t Break;
+    ::sigemptyset(&Break);
+    ::sigaddset(&Break, SIGINT);
+    ::sigprocmask(SIG_BLOCK, &Break, nullptr);
+    ::raise(SIGINT);
+  };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 255);
+  EXPECT_EQ(R.out, "");
+  EXPECT_FALSE(Exists(Dir / "A.INT"));
+}

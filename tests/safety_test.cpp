@@ -215,3 +215,155 @@ TEST(Safety, ADirectoryThatCannotBeSearchedStopsAtItsFirstSource) {
   EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INT" + "Runtime error 005 at 0001:0001.\r\n");
   EXPECT_TRUE(ListDir(Dir / "out").empty());
 }
+
+namespace {
+
+const std::string kTotals0 = "\r\n\r\nTotal functions/procedures:0\r\n\r\n";
+
+}  // namespace
+
+// The log on standard output or standard error redirected into a file that
+// would be documented: that file is reported and left to the log, whole.
+TEST(Safety, TheLogIsNeverADocumentationFile) {
+  struct Case {
+    const char* What;
+    int Which;  // 1: standard output, 2: standard error
+    int Flags;  // how the shell opened the log
+    std::string Before, Words;
+  } Cases[] = {
+      {"> A.INT", 1, O_TRUNC, "", "standard output"},
+      {">> A.INT", 1, O_APPEND, "the log so far\r\n", "standard output"},
+      {"2> A.INT", 2, O_TRUNC, "", "standard error"},
+  };
+  for (const Case& C : Cases) {
+    TwoUnits U;
+    WriteFile(U.Dir / "A.INT", C.Before);
+    int Log = ::open((U.Dir / "A.INT").c_str(), O_WRONLY | C.Flags | O_CLOEXEC);
+    ASSERT_GE(Log, 0);
+    RunOptions O;
+    (C.Which == 1 ? O.stdout_fd : O.stderr_fd) = Log;
+    RunResult R = U.Run(O);
+    ::close(Log);
+    std::string Console = Banner() + "A.PAS -=> A.INT  Skipped: the destination is " + C.Words +
+                          "\r\nB.PAS -=> B.INT  Functions/Procedures:0\r\n" + kTotals0;
+    EXPECT_EQ(R.exit_code, 0) << C.What;
+    EXPECT_EQ(ReadFile(U.Dir / "A.INT"), C.Before + (C.Which == 1 ? Console : "")) << C.What;
+    if (C.Which == 2) EXPECT_EQ(R.out, Console) << C.What;
+    EXPECT_EQ(ReadFile(U.Dir / "B.INT"), kUnitDoc) << C.What;
+  }
+}
+
+// Sources of one base name write one documentation file: the first in the
+// search's order keeps it, the others are reported. The check is by the
+// file's identity, so a file system blind to case (Windows's) is right too.
+TEST(Safety, TwoSourcesNeverShareADocumentationFile) {
+  TempDir Dir;
+  const std::string Pas = Dos({"UNIT Foo;", "INTERFACE", "CONST Pas = 1;", "IMPLEMENTATION"});
+  WriteFile(Dir / "FOO.PAS", Pas);
+  WriteFile(Dir / "FOO.PP", kUnit);
+  WriteFile(Dir / "FOO.X.PAS", kUnit);
+  WriteFile(Dir / "foo.pp", kUnit);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*"};
+  RunResult R = RunTool(O);
+  const std::string Written = "  Skipped: the destination was written by this run\r\n";
+  const std::string Done = "  Functions/Procedures:0\r\n";
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT" + Done + "FOO.PP -=> FOO.INT" + Written +
+                       "FOO.X.PAS -=> FOO.INT" + Written + "foo.pp -=> foo.INT" +
+                       (WindowsSide() ? Written : Done) + kTotals0);
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), Dos({"UNIT Foo;", "CONST Pas = 1;"}));
+  EXPECT_EQ(ReadFile(Dir / "FOO.PP"), kUnit);
+}
+
+// A source that a device or a FIFO takes the place of after the search is
+// never read: the file that matched is gone, and the run ends at once.
+TEST(Safety, ASourceReplacedByADeviceEndsTheRunWithoutReadingIt) {
+  SKIP_ON_WINDOWS_SIDE("Unix devices and FIFOs, which Wine shows as ordinary files");
+  struct Case {
+    const char* What;
+    std::function<void(const std::string& Path)> Replace;
+  } Cases[] = {
+      {"a link to /dev/zero",
+       [](const std::string& P) {
+         ::unlink(P.c_str());
+         ::symlink("/dev/zero", P.c_str());
+       }},
+      {"a FIFO without writer",
+       [](const std::string& P) {
+         ::unlink(P.c_str());
+         ::mkfifo(P.c_str(), 0644);
+       }},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    MakeManyUnits(Dir.path(), kUnit);
+    WriteFile(Dir / "Z.PAS", kUnit);
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"*.PAS"};
+    RunResult R = RunUntilBlocked(O, [&](int) { C.Replace(Dir / "Z.PAS"); });
+    EXPECT_EQ(R.exit_code, 2) << C.What;
+    EXPECT_TRUE(R.out.ends_with("Z.PAS -=> Z.INTRuntime error 002 at 0001:0001.\r\n")) << C.What;
+    EXPECT_EQ(R.err, "trevant: Z.PAS: cannot open: Not a regular file\n") << C.What;
+    EXPECT_FALSE(Exists(Dir / "Z.INT")) << C.What;
+    EXPECT_EQ(ReadFile(Dir / "U12999.INT"), kUnitDoc) << C.What;
+  }
+}
+
+// Names are shown without their control bytes, so that none can colour the
+// terminal or forge a line of the log; the files keep their real names.
+TEST(Safety, NamesCannotDriveTheTerminal) {
+  SKIP_ON_WINDOWS_SIDE("control bytes in names, which Windows does not allow");
+  TempDir Dir;
+  const std::string Red = "\x1B[31mRED\x1B[0m", Split = "A\r\nB";
+  WriteFile(Dir / (Red + ".PAS"), kUnit);
+  WriteFile(Dir / (Split + ".PAS"), Dos({"UNIT Split;"}));
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + "?[31mRED?[0m.PAS -=> ?[31mRED?[0m.INT  Functions/Procedures:0\r\n" +
+                       "A??B.PAS -=> A??B.INT  Functions/Procedures:0\r\n" + kTotals0);
+  EXPECT_EQ(R.err.find_first_of("\x1B\r"), std::string::npos);
+  EXPECT_NE(R.err.find("trevant: A??B.PAS: no IMPLEMENTATION line"), std::string::npos);
+  EXPECT_EQ(ReadFile(Dir / (Red + ".INT")), kUnitDoc);
+  EXPECT_EQ(ReadFile(Dir / (Split + ".INT")), Dos({"UNIT Split;"}));
+}
+
+// Names that Windows's path rules would change or send elsewhere: a drive or
+// folder in a documentation file's name is refused, and device names,
+// trailing dots and spaces are files like any other. On POSIX all are plain
+// names.
+TEST(Safety, NamesThatPathRulesWouldChangeAreFilesLikeAnyOther) {
+  TempDir Dir;
+  struct Case {
+    std::string Source, Dest;
+    bool NotHere;  // on Windows
+  } Cases[] = {
+      {"AUX.PAS", "AUX.INT", false},      {"CON.PAS", "CON.INT", false},
+      {"NUL.DOC.PAS", "NUL.INT", false},  {"SPACE.PAS ", "SPACE.INT", false},
+      {"TRAIL.PAS.", "TRAIL.INT", false}, {"Z:x.PAS", "Z:x.INT", true},
+  };
+  std::string Want = Banner();
+  for (const Case& C : Cases) {
+    WriteFile(Dir / C.Source, kUnit);
+    bool Skipped = C.NotHere && WindowsSide();
+    Want += C.Source + " -=> " + C.Dest +
+            (Skipped ? "  Skipped: the name is not a file name here\r\n"
+                     : "  Functions/Procedures:0\r\n");
+  }
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*"};
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Want + kTotals0);
+  for (const Case& C : Cases) {
+    EXPECT_EQ(ReadFile(Dir / C.Source), kUnit) << C.Source;
+    if (!(C.NotHere && WindowsSide())) EXPECT_EQ(ReadFile(Dir / C.Dest), kUnitDoc) << C.Dest;
+  }
+  EXPECT_FALSE(Exists(Dir / "x.INT"));
+}
