@@ -30,8 +30,7 @@ TEST(RunTrevant, TwoRunsInOneProcessGiveTheSameOutput) {
   int Code = -1;
   std::string First = RunHere(Dir, {"*.PAS"}, &Code);
   EXPECT_EQ(Code, 0);
-  EXPECT_EQ(First, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" +
-                       "\r\n\r\nTotal functions/procedures:2\r\n\r\n");
+  EXPECT_EQ(First, Banner() + "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2));
   EXPECT_EQ(RunHere(Dir, {"*.PAS"}, &Code), First);
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
 }

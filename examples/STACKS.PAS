@@ -39,7 +39,9 @@ begin
   end;
 end;
 
+{ A marker outside a documentation block counts too:
 [FUNCTION]
+}
 function Pop(var S: TStack): Word;
 begin
   Pop := 0;

@@ -104,8 +104,7 @@ TEST(BadInput, SpecialFilesWithMatchingNamesAreNeverOpened) {
   RunResult R = RunIn(Dir.path(), "*.PAS");
   ::close(S);
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_EQ(R.out, Banner() + "REAL.PAS -=> REAL.INT  Functions/Procedures:0\r\n" +
-                       "\r\n\r\nTotal functions/procedures:0\r\n\r\n");
+  EXPECT_EQ(R.out, Banner() + "REAL.PAS -=> REAL.INT  Functions/Procedures:0\r\n" + Totals(0));
 }
 
 TEST(BadInput, AHundredThousandMatchesInTheMemoryOfTheirNames) {
@@ -213,5 +212,5 @@ TEST(BadInput, NonBlockingOutputsAreWaitedFor) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(Got, Dos(Lines));
   EXPECT_NE(Out.find("BIG.PAS -=> BIG.INT  Functions/Procedures:0\r\n"), std::string::npos);
-  EXPECT_NE(Out.find("\r\n\r\nTotal functions/procedures:0\r\n\r\n"), std::string::npos);
+  EXPECT_NE(Out.find(Totals(0)), std::string::npos);
 }

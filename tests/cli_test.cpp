@@ -14,10 +14,6 @@ namespace {
 
 const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
 
-std::string Totals(int N) {
-  return "\r\n\r\nTotal functions/procedures:" + std::to_string(N) + "\r\n\r\n";
-}
-
 RunResult RunIn(const TempDir& Dir, std::vector<std::string> Args) {
   RunOptions O;
   O.cwd = Dir.path();

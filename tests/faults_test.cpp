@@ -55,28 +55,8 @@ struct ThreeUnits {
   }
 };
 
-bool IsRoot() {
-  return ::geteuid() == 0;
-}
-
 std::string StopsAt(const std::string& Progress, const char* Message) {
   return Banner() + kFirstLine + Progress + Message;
-}
-
-// In the child: when the suite runs as root, become the unprivileged user, so
-// that access rights apply.
-void BecomeNobody() {
-  if (!IsRoot()) return;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(124);
-}
-
-// A copy of the tool that any user can run, and a directory any user can write.
-std::string OpenToAll(const TempDir& Dir) {
-  ::chmod(Dir.path().c_str(), 0777);
-  std::string Copy = Dir / "tool";
-  WriteFile(Copy, ReadFile(ToolBinary()));
-  ::chmod(Copy.c_str(), 0755);
-  return Copy;
 }
 
 // The run over many units that blocks on its console, with Change made while

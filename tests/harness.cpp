@@ -1,8 +1,10 @@
 #include "tests/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,23 @@ void ReadAll(int Fd, std::string* Into) {
 }
 
 }  // namespace
+
+bool IsRoot() {
+  return ::geteuid() == 0;
+}
+
+void BecomeNobody() {
+  if (!IsRoot()) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(124);
+}
+
+std::string OpenToAll(const TempDir& Dir) {
+  ::chmod(Dir.path().c_str(), 0777);
+  std::string Copy = Dir / "tool";
+  WriteFile(Copy, ReadFile(ToolBinary()));
+  ::chmod(Copy.c_str(), 0755);
+  return Copy;
+}
 
 std::string ToolBinary() {
   return TREVANT_BINARY;

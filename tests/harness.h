@@ -39,6 +39,17 @@ RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>
 // of a run over them to pass the console's buffer several times.
 void MakeManyUnits(const std::string& dir, const std::string& unit);
 
+// True when the tests run as root, for whom access rights do not apply.
+bool IsRoot();
+
+// In the child: when the suite runs as root, become the unprivileged user
+// nobody, so that access rights apply.
+void BecomeNobody();
+
+// Makes Dir writable by any user and puts there a copy of the tool that any
+// user can run, wherever the build is; returns the copy's path.
+std::string OpenToAll(const TempDir& Dir);
+
 // The path of the built tool.
 std::string ToolBinary();
 

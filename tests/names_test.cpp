@@ -14,7 +14,7 @@ namespace {
 
 const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
 const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
-const std::string kTotals = "\r\n\r\nTotal functions/procedures:0\r\n\r\n";
+const std::string kTotals = Totals(0);
 
 std::string Line(const std::string& Source, const std::string& Doc) {
   return Source + " -=> " + Doc + "  Functions/Procedures:0\r\n";

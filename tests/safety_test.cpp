@@ -44,16 +44,19 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
     const char* What;
     int Code;
     std::function<int()> Output;  // the descriptor to run with; -1: closed
+    std::string Reason;           // on standard error, on Linux
   } Cases[] = {
-      {"a full device", 101, [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); }},
+      {"a full device", 101, [] { return ::open("/dev/full", O_WRONLY | O_CLOEXEC); },
+       "No space left on device"},
       {"a pipe without reader", 160,
        [] {
          int P[2];
          if (::pipe2(P, O_CLOEXEC) != 0) return -1;
          ::close(P[0]);
          return P[1];
-       }},
-      {"a closed standard output", 162, [] { return -1; }},
+       },
+       "Broken pipe"},
+      {"a closed standard output", 162, [] { return -1; }, "Bad file descriptor"},
   };
   for (const Case& C : Cases) {
     TwoUnits U;
@@ -70,6 +73,9 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
     EXPECT_EQ(R.exit_code, C.Code) << C.What;
     EXPECT_EQ(R.signal, 0) << C.What;
     EXPECT_EQ(U.Files(), kOnlySources) << C.What;
+    std::string Said = "trevant: standard output: cannot write: ";
+    EXPECT_EQ(R.err.substr(0, Said.size()), Said) << C.What;
+    if (!WindowsSide()) EXPECT_EQ(R.err, Said + C.Reason + "\n") << C.What;
   }
 }
 
@@ -87,8 +93,8 @@ TEST(Safety, ClosedStandardHandlesAreNeverGivenToAFile) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() +
                        "A.PAS -=> A.INT  Functions/Procedures:0\r\n"
-                       "B.PAS -=> B.INT  Functions/Procedures:0\r\n"
-                       "\r\n\r\nTotal functions/procedures:0\r\n\r\n");
+                       "B.PAS -=> B.INT  Functions/Procedures:0\r\n" +
+                       Totals(0));
   EXPECT_EQ(ReadFile(U.Dir / "A.INT"), kUnitDoc);
 
   TwoUnits Closed;
@@ -178,7 +184,7 @@ TEST(Safety, ALinkInPlaceOfADocumentationFileIsSkipped) {
                        "B.PAS -=> B.INT" + (Symlinks ? Link : Done) + "C.PAS -=> C.INT" + Link +
                        "D.PAS -=> D.INT" + (Symlinks ? Link : Done) +
                        "E.PAS -=> E.INT  Skipped: the destination is the source file\r\n" +
-                       "\r\n\r\nTotal functions/procedures:0\r\n\r\n");
+                       Totals(0));
   EXPECT_EQ(ReadFile(Dir / "A.PAS"), kUnit);
   EXPECT_EQ(ReadFile(Dir / "E.PAS"), kUnit);
   EXPECT_EQ(ReadFile(Dir / "profile"), Other);
@@ -204,23 +210,13 @@ TEST(Safety, ADirectoryThatCannotBeSearchedStopsAtItsFirstSource) {
   O.binary = Tool;
   O.cwd = Dir / "out";
   O.args = {"../sub/*.PAS"};
-  O.in_child = [] {
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(124);
-  };
+  O.in_child = BecomeNobody;
   RunResult R = RunTool(O);
   ::chmod((Dir / "sub").c_str(), 0755);
   EXPECT_EQ(R.exit_code, 5);
   EXPECT_EQ(R.out, Banner() + "A.PAS -=> A.INT" + "Runtime error 005 at 0001:0001.\r\n");
   EXPECT_TRUE(ListDir(Dir / "out").empty());
 }
-
-namespace {
-
-const std::string kTotals0 = "\r\n\r\nTotal functions/procedures:0\r\n\r\n";
-
-}  // namespace
 
 // The log on standard output or standard error redirected into a file that
 // would be documented: that file is reported and left to the log, whole.
@@ -245,7 +241,7 @@ TEST(Safety, TheLogIsNeverADocumentationFile) {
     RunResult R = U.Run(O);
     ::close(Log);
     std::string Console = Banner() + "A.PAS -=> A.INT  Skipped: the destination is " + C.Words +
-                          "\r\nB.PAS -=> B.INT  Functions/Procedures:0\r\n" + kTotals0;
+                          "\r\nB.PAS -=> B.INT  Functions/Procedures:0\r\n" + Totals(0);
     EXPECT_EQ(R.exit_code, 0) << C.What;
     EXPECT_EQ(ReadFile(U.Dir / "A.INT"), C.Before + (C.Which == 1 ? Console : "")) << C.What;
     if (C.Which == 2) EXPECT_EQ(R.out, Console) << C.What;
@@ -272,7 +268,7 @@ TEST(Safety, TwoSourcesNeverShareADocumentationFile) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT" + Done + "FOO.PP -=> FOO.INT" + Written +
                        "FOO.X.PAS -=> FOO.INT" + Written + "foo.pp -=> foo.INT" +
-                       (WindowsSide() ? Written : Done) + kTotals0);
+                       (WindowsSide() ? Written : Done) + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), Dos({"UNIT Foo;", "CONST Pas = 1;"}));
   EXPECT_EQ(ReadFile(Dir / "FOO.PP"), kUnit);
 }
@@ -326,7 +322,7 @@ TEST(Safety, NamesCannotDriveTheTerminal) {
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + "?[31mRED?[0m.PAS -=> ?[31mRED?[0m.INT  Functions/Procedures:0\r\n" +
-                       "A??B.PAS -=> A??B.INT  Functions/Procedures:0\r\n" + kTotals0);
+                       "A??B.PAS -=> A??B.INT  Functions/Procedures:0\r\n" + Totals(0));
   EXPECT_EQ(R.err.find_first_of("\x1B\r"), std::string::npos);
   EXPECT_NE(R.err.find("trevant: A??B.PAS: no IMPLEMENTATION line"), std::string::npos);
   EXPECT_EQ(ReadFile(Dir / (Red + ".INT")), kUnitDoc);
@@ -360,7 +356,7 @@ TEST(Safety, NamesThatPathRulesWouldChangeAreFilesLikeAnyOther) {
   O.args = {"*"};
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_EQ(R.out, Want + kTotals0);
+  EXPECT_EQ(R.out, Want + Totals(0));
   for (const Case& C : Cases) {
     EXPECT_EQ(ReadFile(Dir / C.Source), kUnit) << C.Source;
     if (!(C.NotHere && WindowsSide())) EXPECT_EQ(ReadFile(Dir / C.Dest), kUnitDoc) << C.Dest;

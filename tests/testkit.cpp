@@ -96,6 +96,10 @@ std::string Banner() {
   return s;
 }
 
+std::string Totals(int N) {
+  return "\r\n\r\nTotal functions/procedures:" + std::to_string(N) + "\r\n\r\n";
+}
+
 std::string Rule() {
   return std::string(RuleLine());
 }

@@ -36,6 +36,9 @@ std::string Banner();
 // The rule of the separator before each documentation block.
 std::string Rule();
 
+// The end of a run's console: two empty lines, the total of N and an empty line.
+std::string Totals(int N);
+
 // A unit with a preface, an interface part and one block holding a marker,
 // with a second marker outside it; and the documentation file it gives.
 extern const std::string kWorkedExample;

@@ -1,0 +1,226 @@
+// What the tool tells people on standard error, and its two options: each
+// diagnostic is one line that begins "trevant: " and names the file or
+// specification concerned, while standard output, the files and the exit
+// code stay exactly as they were without it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
+const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
+
+std::string Line(const std::string& Name, const std::string& Tail) {
+  return Name + " -=> " + Tail + "\r\n";
+}
+
+// The lines of standard error, each without its line end.
+std::vector<std::string> ErrLines(const std::string& Err) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1) {
+    std::size_t Cut = End > Start && Err[End - 1] == '\r' ? End - 1 : End;
+    Lines.push_back(Err.substr(Start, Cut - Start));
+  }
+  EXPECT_EQ(Start, Err.size()) << "standard error ends in a line end";
+  return Lines;
+}
+
+struct Case {
+  const char* What;
+  std::vector<std::string> Args;
+  std::function<void(const TempDir&)> Make;  // the files of the case
+  std::string Out;                           // standard output, whole
+  std::string Err;  // the one line on standard error; on Windows up to its last ": "
+  int Code = 0;
+  bool PosixOnly = false;
+  std::function<void()> InChild = nullptr;
+};
+
+void Check(const Case& C) {
+  if (C.PosixOnly && WindowsSide()) return;
+  TempDir Dir;
+  ::mkdir((Dir / "src").c_str(), 0755);
+  C.Make(Dir);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = C.Args;
+  if (C.InChild) {
+    O.binary = OpenToAll(Dir);
+    O.in_child = C.InChild;
+  }
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, C.Code) << C.What;
+  EXPECT_EQ(R.out, C.Out) << C.What;
+  std::vector<std::string> Err = ErrLines(R.err);
+  ASSERT_EQ(Err.size(), 1u) << C.What << ": " << R.err;
+  if (WindowsSide() && C.Err.rfind(": ") != std::string::npos &&
+      C.Err.rfind(": ") > C.Err.find(": ")) {
+    std::string Head = C.Err.substr(0, C.Err.rfind(": ") + 2);
+    EXPECT_EQ(Err[0].substr(0, Head.size()), Head) << C.What;
+  } else {
+    EXPECT_EQ(Err[0], C.Err) << C.What;
+  }
+}
+
+void Nothing(const TempDir&) {}
+void OneUnit(const TempDir& D) {
+  WriteFile(D / "FOO.PAS", kUnit);
+}
+
+}  // namespace
+
+TEST(Diagnostics, WhyNothingWasDocumented) {
+  const std::string None = Banner() + Totals(0);
+  const Case Cases[] = {
+      {"a typo", {"*.PSA"}, OneUnit, None,
+       "trevant: no file in the current folder matches '*.PSA'"},
+      {"a missing folder", {"nosuchdir/*.PAS"}, OneUnit, None,
+       "trevant: cannot open the folder 'nosuchdir/': No such file or directory"},
+      {"a file for a folder", {"FOO.PAS/*.PAS"}, OneUnit, None,
+       "trevant: cannot open the folder 'FOO.PAS/': Not a directory", 0, true},
+      {"a folder without access", {"src/*.PAS"},
+       [](const TempDir& D) {
+         WriteFile(D / "src/FOO.PAS", kUnit);
+         ::chmod((D / "src").c_str(), 0);
+       },
+       None, "trevant: cannot open the folder 'src/': Permission denied", 0, true, BecomeNobody},
+      {"a folder named alone", {"src"}, OneUnit, None,
+       "trevant: no file in the current folder matches 'src', which is a folder: to document "
+       "its units, give 'src/*.PAS'",
+       0, true},
+      {"a folder without a pattern", {"src/"}, OneUnit, None,
+       "trevant: 'src/' names a folder but no file pattern; for example: trevant 'src/*.PAS'", 0,
+       true},
+      {"a DOS habit", {"..\\src\\*.PAS"}, OneUnit, None,
+       "trevant: no file in the current folder matches '..\\src\\*.PAS'; here a backslash is "
+       "part of a name, and folders are separated by '/'",
+       0, true},
+      {"an empty word", {""}, OneUnit, None,
+       "trevant: the file specification is empty, so it matches nothing; for example: trevant "
+       "'src/*.PAS'",
+       0, true},
+      {"two words", {"FOO.PAS", "BAR.PAS"}, OneUnit, Banner() + kUsage,
+       "trevant: 2 words were given where one file specification is expected; a specification "
+       "with wildcards or spaces must be quoted, as in trevant 'src/*.PAS' (unquoted, the shell "
+       "may have expanded it into the names it matches)",
+       0, true},
+      {"no word", {}, OneUnit, Banner() + kUsage,
+       "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
+       "--help tells more)",
+       0, true},
+      {"only the end of the options", {"--"}, OneUnit, Banner() + kUsage,
+       "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
+       "--help tells more)",
+       0, true},
+  };
+  for (const Case& C : Cases) Check(C);
+}
+
+TEST(Diagnostics, WhatASourceShowedOfItself) {
+  auto With = [](std::string Bytes) {
+    return [Bytes](const TempDir& D) { WriteFile(D / "FOO.PAS", Bytes); };
+  };
+  const std::string Long(300, 'L');
+  const Case Cases[] = {
+      {"LF line ends", {"*.PAS"}, With("UNIT U;\nINTERFACE\nIMPLEMENTATION\n"),
+       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       "trevant: FOO.PAS: its lines end in LF alone, so by the DOS text rules it reads as one "
+       "line; convert it to CR LF line ends first, for example with unix2dos"},
+      {"long lines", {"*.PAS"}, With(Dos({"UNIT U;", Long, "IMPLEMENTATION", "(*-", Long, "-*)"})),
+       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       "trevant: FOO.PAS: 2 lines were longer than 255 bytes and cut to their first 255 bytes"},
+      {"no IMPLEMENTATION line", {"*.PAS"}, With(Dos({"UNIT U;", "Implementation // note"})),
+       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       "trevant: FOO.PAS: no IMPLEMENTATION line was found (the keyword must stand alone on its "
+       "line, with only spaces around it), so the whole unit was copied to FOO.INT"},
+      {"a block never closed", {"*.PAS"},
+       With(Dos({"UNIT U;", "IMPLEMENTATION", "(*-", "[FUNCTION]", "END."})),
+       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:1") + Totals(1),
+       "trevant: FOO.PAS: its last documentation block is never closed by a line that begins "
+       "with -*), so it runs to the end of the file"},
+      {"a folder in the documentation file's place", {"src/*.PAS"},
+       [](const TempDir& D) {
+         WriteFile(D / "src/GEOMETRY.PAS", kUnit);
+         ::mkdir((D / "GEOMETRY.INT").c_str(), 0755);
+       },
+       Banner() + "GEOMETRY.PAS -=> GEOMETRY.INTRuntime error 005 at 0002:0002.\r\n",
+       "trevant: GEOMETRY.INT: cannot create: Is a directory", 5},
+  };
+  for (const Case& C : Cases) Check(C);
+}
+
+// The standard output's console is kept whole while standard error fails.
+TEST(Diagnostics, AFailingStandardErrorChangesNothing) {
+  SKIP_ON_WINDOWS_SIDE("a closed Unix descriptor");
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", Dos({"UNIT U;"}));
+  int P[2];
+  ASSERT_EQ(::pipe2(P, O_CLOEXEC), 0);
+  ::close(P[0]);  // a pipe without reader: every write to it fails
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  O.stderr_fd = P[1];
+  RunResult R = RunTool(O);
+  ::close(P[1]);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.signal, 0);
+  EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0));
+}
+
+TEST(Options, HelpAndVersionAloneSearchNothing) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kUnit);
+  std::vector<std::string> Help = {"--help", "-h"};
+  if (WindowsSide()) Help.push_back("/?");
+  for (const std::string& W : Help) {
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {W};
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << W;
+    EXPECT_EQ(R.err, "") << W;
+    EXPECT_EQ(R.out.rfind("Usage: trevant FILESPEC\r\n", 0), 0u) << W;
+    EXPECT_TRUE(R.out.ends_with("See trevant(1).\r\n")) << W;
+    EXPECT_NE(R.out.find("  -V, --version"), std::string::npos) << W;
+  }
+  for (const std::string& W : {"--version", "-V"}) {
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {W};
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << W;
+    EXPECT_EQ(R.out, "trevant (Corbane Make Documentation) 0.9\r\n") << W;
+  }
+  EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
+}
+
+// After --, every word is a specification, so that a file named --help can be
+// named; an option beside another word is a specification too.
+TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
+  TempDir Dir;
+  WriteFile(Dir / "--help", kUnit);
+  WriteFile(Dir / "-V", kUnit);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"--", "--help"};
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "--help.INT"), Dos({"UNIT U;", "PROCEDURE P;"}));
+  O.args = {"--help", "-V"};
+  R = RunTool(O);
+  EXPECT_EQ(R.out, Banner() + kUsage);
+  O.args = {"-x*"};
+  R = RunTool(O);
+  EXPECT_EQ(R.out, Banner() + Totals(0));
+}
