@@ -2,11 +2,12 @@
 // diagnostic is one line that begins "trevant: " and names the file or
 // specification concerned, while standard output, the files and the exit
 // code stay exactly as they were without it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,12 +63,14 @@ void Check(const Case& C) {
   EXPECT_EQ(R.out, C.Out) << C.What;
   std::vector<std::string> Err = ErrLines(R.err);
   ASSERT_EQ(Err.size(), 1u) << C.What << ": " << R.err;
-  if (WindowsSide() && C.Err.rfind(": ") != std::string::npos &&
-      C.Err.rfind(": ") > C.Err.find(": ")) {
-    std::string Head = C.Err.substr(0, C.Err.rfind(": ") + 2);
-    EXPECT_EQ(Err[0].substr(0, Head.size()), Head) << C.What;
+  std::string Want = C.Err;
+  if (WindowsSide()) {
+    // Quoted as at the Windows prompt, and the system's reason in its own words.
+    std::replace(Want.begin(), Want.end(), '\'', '"');
+    if (Want.rfind(": ") > Want.find(": ")) Want = Want.substr(0, Want.rfind(": ") + 2);
+    EXPECT_EQ(Err[0].substr(0, Want.size()), Want) << C.What;
   } else {
-    EXPECT_EQ(Err[0], C.Err) << C.What;
+    EXPECT_EQ(Err[0], Want) << C.What;
   }
 }
 
@@ -81,46 +84,90 @@ void OneUnit(const TempDir& D) {
 TEST(Diagnostics, WhyNothingWasDocumented) {
   const std::string None = Banner() + Totals(0);
   const Case Cases[] = {
-      {"a typo", {"*.PSA"}, OneUnit, None,
+      {"a typo",
+       {"*.PSA"},
+       OneUnit,
+       None,
        "trevant: no file in the current folder matches '*.PSA'"},
-      {"a missing folder", {"nosuchdir/*.PAS"}, OneUnit, None,
+      {"a missing folder",
+       {"nosuchdir/*.PAS"},
+       OneUnit,
+       None,
        "trevant: cannot open the folder 'nosuchdir/': No such file or directory"},
-      {"a file for a folder", {"FOO.PAS/*.PAS"}, OneUnit, None,
-       "trevant: cannot open the folder 'FOO.PAS/': Not a directory", 0, true},
-      {"a folder without access", {"src/*.PAS"},
+      {"a file for a folder",
+       {"FOO.PAS/*.PAS"},
+       OneUnit,
+       None,
+       "trevant: cannot open the folder 'FOO.PAS/': Not a directory",
+       0,
+       true},
+      {"a folder without access",
+       {"src/*.PAS"},
        [](const TempDir& D) {
          WriteFile(D / "src/FOO.PAS", kUnit);
          ::chmod((D / "src").c_str(), 0);
        },
-       None, "trevant: cannot open the folder 'src/': Permission denied", 0, true, BecomeNobody},
-      {"a folder named alone", {"src"}, OneUnit, None,
+       None,
+       "trevant: cannot open the folder 'src/': Permission denied",
+       0,
+       true,
+       BecomeNobody},
+      {"a folder named alone",
+       {"src"},
+       OneUnit,
+       None,
        "trevant: no file in the current folder matches 'src', which is a folder: to document "
        "its units, give 'src/*.PAS'",
-       0, true},
-      {"a folder without a pattern", {"src/"}, OneUnit, None,
-       "trevant: 'src/' names a folder but no file pattern; for example: trevant 'src/*.PAS'", 0,
+       0,
        true},
-      {"a DOS habit", {"..\\src\\*.PAS"}, OneUnit, None,
+      {"a folder without a pattern",
+       {"src/"},
+       OneUnit,
+       None,
+       "trevant: 'src/' names a folder but no file pattern; for example: trevant 'src/*.PAS'",
+       0,
+       true},
+      {"a DOS habit",
+       {"..\\src\\*.PAS"},
+       OneUnit,
+       None,
        "trevant: no file in the current folder matches '..\\src\\*.PAS'; here a backslash is "
        "part of a name, and folders are separated by '/'",
-       0, true},
-      {"an empty word", {""}, OneUnit, None,
+       0,
+       true},
+      {"an empty word",
+       {""},
+       OneUnit,
+       None,
        "trevant: the file specification is empty, so it matches nothing; for example: trevant "
        "'src/*.PAS'",
-       0, true},
-      {"two words", {"FOO.PAS", "BAR.PAS"}, OneUnit, Banner() + kUsage,
+       0,
+       true},
+      {"two words",
+       {"FOO.PAS", "BAR.PAS"},
+       OneUnit,
+       Banner() + kUsage,
        "trevant: 2 words were given where one file specification is expected; a specification "
        "with wildcards or spaces must be quoted, as in trevant 'src/*.PAS' (unquoted, the shell "
        "may have expanded it into the names it matches)",
-       0, true},
-      {"no word", {}, OneUnit, Banner() + kUsage,
+       0,
+       true},
+      {"no word",
+       {},
+       OneUnit,
+       Banner() + kUsage,
        "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
        "--help tells more)",
-       0, true},
-      {"only the end of the options", {"--"}, OneUnit, Banner() + kUsage,
+       0,
+       true},
+      {"only the end of the options",
+       {"--"},
+       OneUnit,
+       Banner() + kUsage,
        "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
        "--help tells more)",
-       0, true},
+       0,
+       true},
   };
   for (const Case& C : Cases) Check(C);
 }
@@ -131,29 +178,38 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
   };
   const std::string Long(300, 'L');
   const Case Cases[] = {
-      {"LF line ends", {"*.PAS"}, With("UNIT U;\nINTERFACE\nIMPLEMENTATION\n"),
+      {"LF line ends",
+       {"*.PAS"},
+       With("UNIT U;\nINTERFACE\nIMPLEMENTATION\n"),
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: its lines end in LF alone, so by the DOS text rules it reads as one "
        "line; convert it to CR LF line ends first, for example with unix2dos"},
-      {"long lines", {"*.PAS"}, With(Dos({"UNIT U;", Long, "IMPLEMENTATION", "(*-", Long, "-*)"})),
+      {"long lines",
+       {"*.PAS"},
+       With(Dos({"UNIT U;", Long, "IMPLEMENTATION", "(*-", Long, "-*)"})),
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: 2 lines were longer than 255 bytes and cut to their first 255 bytes"},
-      {"no IMPLEMENTATION line", {"*.PAS"}, With(Dos({"UNIT U;", "Implementation // note"})),
+      {"no IMPLEMENTATION line",
+       {"*.PAS"},
+       With(Dos({"UNIT U;", "Implementation // note"})),
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: no IMPLEMENTATION line was found (the keyword must stand alone on its "
        "line, with only spaces around it), so the whole unit was copied to FOO.INT"},
-      {"a block never closed", {"*.PAS"},
+      {"a block never closed",
+       {"*.PAS"},
        With(Dos({"UNIT U;", "IMPLEMENTATION", "(*-", "[FUNCTION]", "END."})),
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:1") + Totals(1),
        "trevant: FOO.PAS: its last documentation block is never closed by a line that begins "
        "with -*), so it runs to the end of the file"},
-      {"a folder in the documentation file's place", {"src/*.PAS"},
+      {"a folder in the documentation file's place",
+       {"src/*.PAS"},
        [](const TempDir& D) {
          WriteFile(D / "src/GEOMETRY.PAS", kUnit);
          ::mkdir((D / "GEOMETRY.INT").c_str(), 0755);
        },
        Banner() + "GEOMETRY.PAS -=> GEOMETRY.INTRuntime error 005 at 0002:0002.\r\n",
-       "trevant: GEOMETRY.INT: cannot create: Is a directory", 5},
+       "trevant: GEOMETRY.INT: cannot create: Is a directory",
+       5},
   };
   for (const Case& C : Cases) Check(C);
 }
