@@ -1,49 +1,64 @@
 #include "app/extractor.h"
 
 #include "lib/stringu.h"
+#include "text/linescan.h"
 
 namespace {
 
 // The keyword tests look at a line with its spaces trimmed at both ends, in
-// upper case. Lead is the line without its leading spaces.
+// upper case. Lead is the line from its lead on (see LeadAt): the reader
+// passes over lines by the same rule.
+static_assert(kLeadPad == ' ');
 std::string_view Lead(std::string_view T) {
-  return TrimView(T, OnLeft, ' ');
+  return TrimView(T, OnLeft, kLeadPad);
 }
 
 bool IsWord(std::string_view Lead, std::string_view Upper) {
-  return EqualsUpper(TrimView(Lead, OnRight, ' '), Upper);
+  return EqualsUpper(TrimView(Lead, OnRight, kLeadPad), Upper);
 }
-
-// Where the reader may pass over or copy whole lines at once: a line can be
-// one of the lines that a phase looks for only when its first byte after the
-// spaces is the first byte of such a line, in either case. Two bytes serve
-// each phase.
-struct LeadBytes {
-  char A, B;
-};
 
 constexpr char LowerAscii(char C) {
   return (C >= 'A' && C <= 'Z') ? static_cast<char>(C + 0x20) : C;
 }
 
-// Both keywords of the interface phase begin with the same letter.
-static_assert(kInterfaceWord[0] == kImplementationWord[0]);
-constexpr LeadBytes kInterfaceLeads = {kInterfaceWord[0], LowerAscii(kInterfaceWord[0])};
-constexpr LeadBytes kOutsideBlockLeads = {kMarkerWord[0], kBlockOpening[0]};
-constexpr LeadBytes kInsideBlockLeads = {kMarkerWord[0], kBlockClosing[0]};
-// The bytes of the block phases have no case.
-static_assert(LowerAscii(kMarkerWord[0]) == kMarkerWord[0]);
-static_assert(LowerAscii(kBlockOpening[0]) == kBlockOpening[0]);
-static_assert(LowerAscii(kBlockClosing[0]) == kBlockClosing[0]);
+// The lead bytes of the lines a phase looks for: the first byte of each of
+// its keywords and delimiters, in either case. A new keyword of a phase is
+// one more word in its list here; the reader holds at most four bytes.
+template <std::size_t N>
+constexpr WatchedBytes LeadsOf(const std::string_view (&Words)[N]) {
+  WatchedBytes Leads{};
+  std::size_t Count = 0;
+  for (std::string_view W : Words) {
+    for (char C : {W[0], LowerAscii(W[0])}) {
+      if (Count > 0 && Watches(Leads, C)) continue;
+      if (Count == Leads.size()) throw "a phase's lines may be led by at most four bytes";
+      for (std::size_t I = Count; I < Leads.size(); ++I) Leads[I] = C;
+      ++Count;
+    }
+  }
+  return Leads;
+}
+
+constexpr std::string_view kInterfaceWords[] = {kInterfaceWord, kImplementationWord};
+constexpr std::string_view kOutsideBlockWords[] = {kMarkerWord, kBlockOpening};
+constexpr std::string_view kInsideBlockWords[] = {kMarkerWord, kBlockClosing};
+constexpr WatchedBytes kInterfaceLeads = LeadsOf(kInterfaceWords);
+constexpr WatchedBytes kOutsideBlockLeads = LeadsOf(kOutsideBlockWords);
+constexpr WatchedBytes kInsideBlockLeads = LeadsOf(kInsideBlockWords);
+// The documentation phase is most of a unit: the reader watches its bytes.
+constexpr std::string_view kDocumentationWords[] = {kMarkerWord, kBlockOpening, kBlockClosing};
+constexpr WatchedBytes kDocumentationLeads = LeadsOf(kDocumentationWords);
+static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
+              WatchesAll(kDocumentationLeads, kInsideBlockLeads));
 
 // The next line that may matter to a phase whose lines are led by Leads; the
 // lines before it are copied to FO when Keep is set, passed over otherwise.
 // False at the end of the input.
-bool NextLine(TextIn& FI, TextOut& FO, bool Keep, LeadBytes Leads, std::string_view& T) {
+bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T) {
   if (Keep)
-    FI.CopyLinesNotLeadBy(Leads.A, Leads.B, FO);
+    FI.CopyLinesNotLedBy(Leads, FO);
   else
-    FI.SkipLinesNotLeadBy(Leads.A, Leads.B);
+    FI.SkipLinesNotLedBy(Leads);
   if (FI.Eof()) return false;
   T = FI.ReadLn();
   return true;
@@ -64,8 +79,7 @@ std::string_view RuleLine() {
 }
 
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
-  // The documentation phase is most of a unit: its lead bytes are watched.
-  FI.Watch({kOutsideBlockLeads.A, kOutsideBlockLeads.B, kInsideBlockLeads.A, kInsideBlockLeads.B});
+  FI.Watch(kDocumentationLeads);
   bool FoundInterface = false;
   bool FoundImp = false;
   std::int32_t ThisFuncs = 0;

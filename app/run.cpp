@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <charconv>
+#include <initializer_list>
 
 #include "app/extractor.h"
 #include "lib/doshu.h"
@@ -10,15 +11,16 @@
 #include "os/cmdline.h"
 #include "os/osfile.h"
 
-const std::string_view kBannerLines[5] = {
+namespace {
+
+// The banner's lines, in order.
+constexpr std::string_view kBannerLines[] = {
     "",
     "Corbane Make Documentation (TREVANT) " TREVANT_VERSION,
     "Writes the interface part and documentation blocks of Pascal units",
     "to .INT files in the current directory.",
     "",
 };
-
-namespace {
 
 // A documentation file's name keeps at most the 79 bytes of a DOS path.
 constexpr std::size_t kMaxDocName = PathStr::kCapacity;
@@ -29,7 +31,7 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
   Out.Write(std::string_view(Digits, static_cast<std::size_t>(R.ptr - Digits)));
 }
 
-[[noreturn]] void Fail(OsError E, std::uint16_t Unit, std::uint16_t Op) {
+[[noreturn]] void Fail(OsError E, FileUnit Unit, std::uint16_t Op) {
   throw RunError{E.Code, Unit, Op, E.System};
 }
 
@@ -79,28 +81,39 @@ Skip ExistingSkip(const Run& R, const NameInfo& D, const FileId* Source) {
   return D.Link ? Skip::kLink : Skip::kNone;
 }
 
-std::string Plural(std::size_t N, std::string_view One, std::string_view Many) {
-  return std::to_string(N) + " " + std::string(N == 1 ? One : Many);
+// Says a line about the source at work, built in R.Said: Words, then the
+// name of the documentation file when Dest is set.
+void SayAboutSourceLine(Run& R, std::initializer_list<std::string_view> Words, bool Dest = false) {
+  R.Said.assign("trevant: ");
+  AppendShownName(R.Source, R.Said);
+  R.Said.append(": ");
+  for (std::string_view W : Words) R.Said.append(W);
+  if (Dest) AppendShownName(R.Dest, R.Said);
+  R.Say(R.Said);
 }
 
 // What the reader and the extractor saw that the user would want to know.
-void SayAboutSource(const Run& R) {
-  std::string Who = "trevant: " + ShownName(R.Source) + ": ";
+void SayAboutSource(Run& R) {
   if (R.FI.FirstLineHoldsLf()) {
-    R.Say(Who +
-          "its lines end in LF alone, so by the DOS text rules it reads as one line; "
-          "convert it to CR LF line ends first, for example with unix2dos");
+    SayAboutSourceLine(R, {"its lines end in LF alone, so by the DOS text rules it reads as one "
+                           "line; convert it to CR LF line ends first, for example with unix2dos"});
     return;
   }
-  if (std::size_t N = R.FI.CutLines())
-    R.Say(Who + Plural(N, "line was", "lines were") +
-          " longer than 255 bytes and cut to their first 255 bytes");
+  if (std::size_t N = R.FI.CutLines()) {
+    char Digits[24];
+    auto End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
+    SayAboutSourceLine(R, {std::string_view(Digits, static_cast<std::size_t>(End - Digits)),
+                           N == 1 ? " line was" : " lines were",
+                           " longer than 255 bytes and cut to their first 255 bytes"});
+  }
   if (!R.Last.FoundImp) {
-    R.Say(Who + "no IMPLEMENTATION line was found (the keyword must stand alone on its line, " +
-          "with only spaces around it), so the whole unit was copied to " + ShownName(R.Dest));
+    SayAboutSourceLine(R,
+                       {"no IMPLEMENTATION line was found (the keyword must stand alone on its "
+                        "line, with only spaces around it), so the whole unit was copied to "},
+                       true);
   } else if (R.Last.InComment) {
-    R.Say(Who + "its last documentation block is never closed by a line that begins with -*), " +
-          "so it runs to the end of the file");
+    SayAboutSourceLine(R, {"its last documentation block is never closed by a line that begins "
+                           "with -*), so it runs to the end of the file"});
   }
 }
 
@@ -284,9 +297,11 @@ void SearchFiles(Run& R, std::string_view WildCard) {
   for (std::size_t I = 0; I < Found.Names.size(); ++I) {
     std::string_view Name = Found.Names[I];
     LongString DestFile = MaskWildcards(LongString(Name), Mask);
-    Con.Write(ShownName(Name));
-    Con.Write(" -=> ");
-    Con.Write(ShownName(DestFile.view()));
+    R.Shown.clear();
+    AppendShownName(Name, R.Shown);
+    R.Shown.append(" -=> ");
+    AppendShownName(DestFile.view(), R.Shown);
+    Con.Write(R.Shown);
     Skip K = NameSkip(DestFile.view());
     if (K == Skip::kNone) K = GrabInterface(R, true, true, Found.Dir, Name, DestFile.str());
     Con.Write(SkipWords(K));

@@ -19,9 +19,6 @@
 #include "text/textin.h"
 #include "text/textout.h"
 
-// The banner's lines, in order.
-extern const std::string_view kBannerLines[5];
-
 // Takes one line for people (standard error in the tool); it must not fail.
 using SayFn = std::function<void(std::string_view Line)>;
 
@@ -46,6 +43,9 @@ struct Run {
   FileIdSet Written;
   // The files at work, named for the words beside a run-time error.
   std::string Source, Dest;
+  // Room for a name as shown and a line for people, kept for the whole run
+  // so that a file costs no allocation for them.
+  std::string Shown, Said;
   Extracted Last;  // what the last documented unit gave
 };
 

@@ -43,7 +43,7 @@ const char* const kWords[] = {"BEGIN",  "END;",      "IF",      "THEN",      "EL
 
 // Writes lines as DOS text, counting the bytes.
 struct UnitWriter {
-  TextOut Out{1, 1 << 20};
+  TextOut Out{kDocUnit, 1 << 20};
   std::uint64_t Written = 0;
   explicit UnitWriter(const std::string& Path) { Out.Rewrite(Path); }
   void Emit(const std::string& L) {

@@ -1,8 +1,9 @@
 // Fuzzes the extractor over arbitrary source bytes, read and written through
-// the real text files, in memory. The output must be exactly
-// what a plain model of the rules gives: lines read byte by byte, keywords
-// tested on UpperString(TrimChar(line)); every output line is at most 255
-// bytes, and is an input line or a separator line.
+// the real text files, in memory. The output must be exactly what a plain
+// model of the rules gives, written here apart from the product: lines read
+// byte by byte, keywords tested on the line trimmed of its spaces and put in
+// upper case; every output line is at most 255 bytes, and is an input line or
+// a separator line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 
 #include "app/extractor.h"
 #include "lib/runerror.h"
-#include "lib/stringu.h"
 #include "text/textin.h"
 #include "text/textout.h"
 
@@ -39,6 +39,17 @@ std::vector<std::string> DosLines(const std::string& Bytes) {
   return Lines;
 }
 
+// The line without its spaces at both ends, a..z in upper case: what the
+// keyword tests compare.
+std::string Normal(const std::string& L) {
+  std::size_t A = L.find_first_not_of(' ');
+  if (A == std::string::npos) return "";
+  std::string T = L.substr(A, L.find_last_not_of(' ') - A + 1);
+  for (char& C : T)
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  return T;
+}
+
 std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool GetComments,
                   int& Count) {
   const std::string Rule(78, '\xC4');  // said here apart from the extractor, as a model
@@ -47,7 +58,7 @@ std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool G
   std::size_t I = 0;
   bool FoundInterface = false;
   for (; I < Lines.size(); ++I) {
-    ShortString T2 = UpperString(TrimChar(Lines[I], OnCenter, ' '));
+    std::string T2 = Normal(Lines[I]);
     if (T2 == "IMPLEMENTATION") {
       ++I;
       break;
@@ -60,7 +71,7 @@ std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool G
   Count = 0;
   bool InComment = false;
   for (; GetComments && I < Lines.size(); ++I) {
-    ShortString T2 = UpperString(TrimChar(Lines[I], OnCenter, ' '));
+    std::string T2 = Normal(Lines[I]);
     if (T2 == "[FUNCTION]") ++Count;
     if (InComment) {
       if (T2.view().substr(0, 3) == "-*)")

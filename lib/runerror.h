@@ -11,17 +11,19 @@
 
 enum IoOp : std::uint16_t { kOpOpen = 1, kOpCreate = 2, kOpRead = 3, kOpWrite = 4, kOpClose = 5 };
 
-// The files a location names.
-inline constexpr std::uint16_t kConsoleUnit = 0;
-inline constexpr std::uint16_t kSourceUnit = 1;
-inline constexpr std::uint16_t kDocUnit = 2;
-inline constexpr std::uint16_t kSearchUnit = 3;  // the directory search
+// The file a location names, its first four digits.
+enum FileUnit : std::uint16_t {
+  kConsoleUnit = 0,
+  kSourceUnit = 1,
+  kDocUnit = 2,
+  kSearchUnit = 3,  // the directory search
+};
 
 struct RunError {
-  int Code;            // DOS error number, 1..255
-  std::uint16_t Unit;  // which file
-  std::uint16_t Op;    // which operation (IoOp)
-  int System = 0;      // the system's own code for the failure, for the words beside the line
+  int Code;          // DOS error number, 1..255
+  FileUnit Unit;     // which file
+  std::uint16_t Op;  // which operation (IoOp)
+  int System = 0;    // the system's own code for the failure, for the words beside the line
 };
 
 // The message line, CR LF included.

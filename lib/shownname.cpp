@@ -1,10 +1,14 @@
 #include "lib/shownname.h"
 
-std::string ShownName(std::string_view Name) {
-  std::string Shown(Name);
-  for (char& C : Shown) {
+void AppendShownName(std::string_view Name, std::string& Out) {
+  for (char C : Name) {
     auto U = static_cast<unsigned char>(C);
-    if (U < 0x20 || U == 0x7F) C = '?';
+    Out.push_back(U < 0x20 || U == 0x7F ? '?' : C);
   }
+}
+
+std::string ShownName(std::string_view Name) {
+  std::string Shown;
+  AppendShownName(Name, Shown);
   return Shown;
 }

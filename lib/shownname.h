@@ -9,5 +9,7 @@
 #include <string_view>
 
 std::string ShownName(std::string_view Name);
+// The same appended to Out, whose room can serve every name of a run.
+void AppendShownName(std::string_view Name, std::string& Out);
 
 #endif  // TREVANT_LIB_SHOWNNAME_H_

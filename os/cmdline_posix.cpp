@@ -11,7 +11,9 @@ std::string_view HelpSwitch() {
 }
 
 std::string Quoted(std::string_view Spec) {
-  return "'" + std::string(Spec) + "'";
+  std::string Q(1, '\'');
+  Q.append(Spec).push_back('\'');
+  return Q;
 }
 
 std::string_view ExampleSpec() {

@@ -74,7 +74,6 @@ void Check(const Case& C) {
   }
 }
 
-void Nothing(const TempDir&) {}
 void OneUnit(const TempDir& D) {
   WriteFile(D / "FOO.PAS", kUnit);
 }
@@ -249,7 +248,7 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
     EXPECT_TRUE(R.out.ends_with("See trevant(1).\r\n")) << W;
     EXPECT_NE(R.out.find("  -V, --version"), std::string::npos) << W;
   }
-  for (const std::string& W : {"--version", "-V"}) {
+  for (const char* W : {"--version", "-V"}) {
     RunOptions O;
     O.cwd = Dir.path();
     O.args = {W};

@@ -75,7 +75,9 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
     EXPECT_EQ(U.Files(), kOnlySources) << C.What;
     std::string Said = "trevant: standard output: cannot write: ";
     EXPECT_EQ(R.err.substr(0, Said.size()), Said) << C.What;
-    if (!WindowsSide()) EXPECT_EQ(R.err, Said + C.Reason + "\n") << C.What;
+    if (!WindowsSide()) {
+      EXPECT_EQ(R.err, Said + C.Reason + "\n") << C.What;
+    }
   }
 }
 
@@ -244,7 +246,9 @@ TEST(Safety, TheLogIsNeverADocumentationFile) {
                           "\r\nB.PAS -=> B.INT  Functions/Procedures:0\r\n" + Totals(0);
     EXPECT_EQ(R.exit_code, 0) << C.What;
     EXPECT_EQ(ReadFile(U.Dir / "A.INT"), C.Before + (C.Which == 1 ? Console : "")) << C.What;
-    if (C.Which == 2) EXPECT_EQ(R.out, Console) << C.What;
+    if (C.Which == 2) {
+      EXPECT_EQ(R.out, Console) << C.What;
+    }
     EXPECT_EQ(ReadFile(U.Dir / "B.INT"), kUnitDoc) << C.What;
   }
 }
@@ -359,7 +363,9 @@ TEST(Safety, NamesThatPathRulesWouldChangeAreFilesLikeAnyOther) {
   EXPECT_EQ(R.out, Want + Totals(0));
   for (const Case& C : Cases) {
     EXPECT_EQ(ReadFile(Dir / C.Source), kUnit) << C.Source;
-    if (!(C.NotHere && WindowsSide())) EXPECT_EQ(ReadFile(Dir / C.Dest), kUnitDoc) << C.Dest;
+    if (!(C.NotHere && WindowsSide())) {
+      EXPECT_EQ(ReadFile(Dir / C.Dest), kUnitDoc) << C.Dest;
+    }
   }
   EXPECT_FALSE(Exists(Dir / "x.INT"));
 }

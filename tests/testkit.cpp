@@ -10,9 +10,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/extractor.h"
-#include "app/run.h"
-
 namespace {
 
 void RemoveTree(const std::string& path) {
@@ -90,10 +87,11 @@ std::string Dos(const std::vector<std::string>& lines) {
   return s;
 }
 
+// Written out here, apart from the product, so that its bytes are pinned.
 std::string Banner() {
-  std::string s;
-  for (std::string_view line : kBannerLines) s.append(line).append("\r\n");
-  return s;
+  return "\r\nCorbane Make Documentation (TREVANT) 0.9\r\n"
+         "Writes the interface part and documentation blocks of Pascal units\r\n"
+         "to .INT files in the current directory.\r\n\r\n";
 }
 
 std::string Totals(int N) {
@@ -101,7 +99,7 @@ std::string Totals(int N) {
 }
 
 std::string Rule() {
-  return std::string(RuleLine());
+  return std::string(78, '\xC4');
 }
 
 const std::string kWorkedExample =

@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr char kSpace = ' ';
+constexpr char kSpace = kLeadPad;
 constexpr char kCtrlZ = 0x1A;
 
 // The bytes of one word of 64 that the marks are made from: the CRs, the

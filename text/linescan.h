@@ -8,13 +8,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-// Up to four bytes whose lines a reader asks for most; fewer are given by
-// repeating one of them.
+// A line's lead: its first byte after the spaces that pad it. This is the
+// one definition of it, for the marks, the reader and the extractor's keyword
+// tests alike.
+inline constexpr char kLeadPad = ' ';
+
+// Where the lead of Line is: the place of its first byte that is not
+// kLeadPad, or Line.size() when there is none.
+inline std::size_t LeadAt(std::string_view Line) {
+  std::size_t P = 0;
+  while (P < Line.size() && Line[P] == kLeadPad) ++P;
+  return P;
+}
+
+// Up to four bytes: those whose lines a reader asks for most, or the leads
+// of the lines a caller looks for. Fewer are given by repeating one of them.
 using WatchedBytes = std::array<char, 4>;
 
-inline bool Watches(const WatchedBytes& W, char C) {
+constexpr bool Watches(const WatchedBytes& W, char C) {
   return C == W[0] || C == W[1] || C == W[2] || C == W[3];
+}
+
+// True when every byte of Part is in Whole.
+constexpr bool WatchesAll(const WatchedBytes& Whole, const WatchedBytes& Part) {
+  return Watches(Whole, Part[0]) && Watches(Whole, Part[1]) && Watches(Whole, Part[2]) &&
+         Watches(Whole, Part[3]);
 }
 
 // The marks of a buffer: Cr holds (N + 63) / 64 words, LedAt up to N places.

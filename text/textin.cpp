@@ -19,7 +19,7 @@
 // short and ends the input. For example, with C a CR, L an LF, and ( watched:
 //
 //   bytes    U N I T   A ; C L     ( * - C L   x (   C L
-//   cr_      . . . . . . . 1 . . . . . . . 1 . . . . . 1 .
+//   cr_      . . . . . . . 1 . . . . . . 1 . . . . . 1 .
 //   led_at_  the place of the first ( only: the second follows an x
 //
 // ReadLn takes the lowest CR mark at or after pos_ (cur_ holds the marks of
@@ -61,7 +61,7 @@ std::size_t AfterLineEnd(const char* Buf, std::size_t End, std::size_t Cr) {
 
 }  // namespace
 
-TextIn::TextIn(std::uint16_t Unit) : unit_(Unit) {}
+TextIn::TextIn(FileUnit Unit) : unit_(Unit) {}
 
 TextIn::~TextIn() {
   if (open_ && !from_memory_) OsClose(h_);
@@ -218,18 +218,18 @@ std::string_view TextIn::ReadLnSlow() {
   }
 }
 
-// The CR of the last whole line before the next line led by A or B, or
-// kNone. Each lead mark names a byte to test; when A and B are watched, only
-// the places of the watched leads are looked at.
-std::size_t TextIn::PassLines(char A, char B) {
+// The CR of the last whole line before the next line led by one of Leads, or
+// kNone. When the buffer's list of led lines was made for all of Leads, only
+// the places on it are looked at.
+std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
   if (pos_ >= end_ || skip_lf_) return kNone;
   const char* Buf = buf_.get();
   std::size_t Next = end_;
-  if (Watches(listed_, A) && Watches(listed_, B)) {
+  if (WatchesAll(listed_, Leads)) {
     while (led_next_ < led_count_ && led_at_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
       std::size_t P = led_at_[I];
-      if (Buf[P] == A || Buf[P] == B) {
+      if (Watches(Leads, Buf[P])) {
         Next = P;
         break;
       }
@@ -243,9 +243,8 @@ std::size_t TextIn::PassLines(char A, char B) {
       if (Bits == 0) break;
       std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
       Bits &= Bits - 1;
-      std::size_t P = Start;
-      while (P < Cr && Buf[P] == ' ') ++P;
-      if (Buf[P] == A || Buf[P] == B) {
+      std::size_t P = Start + LeadAt(std::string_view(Buf + Start, Cr - Start));
+      if (Watches(Leads, Buf[P])) {
         Next = P;
         break;
       }
@@ -255,8 +254,8 @@ std::size_t TextIn::PassLines(char A, char B) {
   return LastMark(cr_.get(), pos_, Next);
 }
 
-void TextIn::SkipLinesNotLeadBy(char A, char B) {
-  std::size_t Cr = PassLines(A, B);
+void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
+  std::size_t Cr = PassLines(Leads);
   if (Cr != kNone) MoveTo(PassLineEnd(Cr));
 }
 
@@ -277,8 +276,8 @@ bool TextIn::WholeRun(std::size_t Last) const {
   }
 }
 
-void TextIn::CopyLinesNotLeadBy(char A, char B, TextOut& Out) {
-  std::size_t Last = PassLines(A, B);
+void TextIn::CopyLinesNotLedBy(const WatchedBytes& Leads, TextOut& Out) {
+  std::size_t Last = PassLines(Leads);
   if (Last == kNone) return;
   const char* Buf = buf_.get();
   if (WholeRun(Last)) {

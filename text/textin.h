@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/runerror.h"
 #include "os/osfile.h"
 #include "text/linescan.h"
 
@@ -22,7 +23,7 @@ class TextIn {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;  // bytes asked of each read
 
-  explicit TextIn(std::uint16_t Unit);
+  explicit TextIn(FileUnit Unit);
   ~TextIn();  // an open file is closed unchecked: the run is already ending
   TextIn(const TextIn&) = delete;
   TextIn& operator=(const TextIn&) = delete;
@@ -32,8 +33,9 @@ class TextIn {
   void Open(OsHandle H);
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
-  // The bytes that lead the lines asked for most (see SkipLinesNotLeadBy):
-  // their lines are found faster. From the next read on.
+  // The bytes that lead the lines asked for most (see SkipLinesNotLedBy):
+  // their lines are found faster. From the next read on; the lines of the
+  // buffer already read are found as before, so a change is safe at any time.
   void Watch(const WatchedBytes& Bytes) { watch_ = Bytes; }
   // What the file showed of itself so far: how many of the lines handed out
   // or copied were longer than 255 bytes and cut, and whether its first line
@@ -44,11 +46,11 @@ class TextIn {
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
   // Passes over, from the next line on, the whole lines in the buffer whose
-  // first byte after their leading spaces is neither A nor B: lines that
-  // can say nothing to a caller who looks only for lines led by A or B.
-  void SkipLinesNotLeadBy(char A, char B);
+  // lead (see LeadAt) is none of Leads: lines that can say nothing to a
+  // caller who looks only for lines led by those bytes.
+  void SkipLinesNotLedBy(const WatchedBytes& Leads);
   // The same lines, written to Out each as ReadLn and Out.WriteLn would.
-  void CopyLinesNotLeadBy(char A, char B, TextOut& Out);
+  void CopyLinesNotLedBy(const WatchedBytes& Leads, TextOut& Out);
   void Close();
 
  private:
@@ -56,13 +58,13 @@ class TextIn {
   bool Settle();  // true when a byte of a line is ready at pos_
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
-  std::size_t PassLines(char A, char B);    // where the lines to pass over end
+  std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
   bool WholeRun(std::size_t Last) const;    // the lines up to CR Last read as they are written
   std::size_t PassLineEnd(std::size_t Cr);  // where the line after the CR at Cr starts
   void MoveTo(std::size_t Pos);             // pos_ and the cursor over the CR marks
   void Raise(OsError E, std::uint16_t Op);
 
-  std::uint16_t unit_;
+  FileUnit unit_;
   OsHandle h_ = -1;
   bool open_ = false;
   std::string_view memory_;  // the content, when it is read from memory

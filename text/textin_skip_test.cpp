@@ -43,12 +43,12 @@ TEST(TextIn, SkippingLinesPassesOverOnlyLinesNotLedByTheBytes) {
   const std::vector<std::string>& All = L.All;
   TempDir Dir;
   WriteFile(Dir / "in", L.Bytes);
-  TextIn In(1);
+  TextIn In(kSourceUnit);
   In.Reset(Dir / "in");
   std::size_t Next = 0;  // the index in All of the next line the reader may return
   std::size_t Returned = 0;
   while (!In.Eof()) {
-    In.SkipLinesNotLeadBy('[', '(');
+    In.SkipLinesNotLedBy({'[', '(', '[', '('});
     if (In.Eof()) break;
     std::string Got(In.ReadLn());
     auto Same = [](const std::string& Line, const std::string& Read) {
@@ -69,13 +69,13 @@ TEST(TextIn, SkippingLinesPassesOverOnlyLinesNotLedByTheBytes) {
 
 TEST(TextIn, CopyingLinesWritesEachAsReadingAndWritingItWould) {
   Lines L;
-  TextIn In(1);
+  TextIn In(kSourceUnit);
   In.AssignMemory(L.Bytes);
-  TextOut Out(2, 4096);
+  TextOut Out(kDocUnit, 4096);
   std::string Got, Want;
   Out.AssignMemory(&Got);
   while (!In.Eof()) {
-    In.CopyLinesNotLeadBy('[', '(', Out);
+    In.CopyLinesNotLedBy({'[', '(', '[', '('}, Out);
     if (In.Eof()) break;
     std::string_view Line = In.ReadLn();
     Out.WriteLn(Line);
@@ -83,4 +83,20 @@ TEST(TextIn, CopyingLinesWritesEachAsReadingAndWritingItWould) {
   Out.Close();
   for (const std::string& Line : L.All) Want += Line.substr(0, 255) + "\r\n";
   EXPECT_EQ(Got, Want);
+}
+
+// The watched bytes changed in the middle of a file: the led lines of the
+// buffer already read were listed for the old bytes, so the reader must not
+// take that list for the new ones, and no wanted line is passed over.
+TEST(TextIn, WatchingOtherBytesMidFileLosesNoLine) {
+  const std::string Bytes = Dos({"first", "plain", "[wanted", "(also", "last"});
+  TextIn In(kSourceUnit);
+  In.AssignMemory(Bytes);
+  ASSERT_EQ(In.ReadLn(), "first");
+  In.Watch({'[', '(', '[', '('});
+  In.SkipLinesNotLedBy({'[', '(', '[', '('});
+  ASSERT_FALSE(In.Eof());
+  EXPECT_EQ(In.ReadLn(), "[wanted");
+  In.SkipLinesNotLedBy({'(', '(', '(', '('});
+  EXPECT_EQ(In.ReadLn(), "(also");
 }

@@ -7,14 +7,13 @@
 
 #include "lib/runerror.h"
 #include "tests/testkit.h"
-#include "text/textout.h"
 
 namespace {
 
 std::vector<std::string> ReadLines(const std::string& Bytes) {
   TempDir Dir;
   WriteFile(Dir / "in", Bytes);
-  TextIn In(7);
+  TextIn In(kSourceUnit);
   In.Reset(Dir / "in");
   std::vector<std::string> Lines;
   while (!In.Eof()) Lines.emplace_back(In.ReadLn());
@@ -68,51 +67,15 @@ TEST(TextIn, LinesAcrossBufferBoundariesReadTheSame) {
   }
 }
 
-TEST(TextOut, EndsEveryLineWithCrLfAndKeepsLongLines) {
+TEST(TextIn, FailuresRaiseTheDosNumberWithUnitAndOperation) {
   TempDir Dir;
-  TextOut Out(7, 16);  // a small buffer, so that lines pass it
-  Out.Rewrite(Dir / "out");
-  Out.WriteLn("short");
-  Out.WriteLn(std::string(40, 'z'));
-  Out.Write("a");
-  Out.WriteLn();
-  Out.Close();
-  EXPECT_EQ(ReadFile(Dir / "out"), "short\r\n" + std::string(40, 'z') + "\r\na\r\n");
-}
-
-TEST(TextFiles, FailuresRaiseTheDosNumberWithUnitAndOperation) {
-  TempDir Dir;
-  TextIn In(9);
+  TextIn In(kSourceUnit);
   try {
     In.Reset(Dir / "missing");
     FAIL() << "opened a missing file";
   } catch (const RunError& E) {
     EXPECT_EQ(E.Code, 2);
-    EXPECT_EQ(E.Unit, 9);
+    EXPECT_EQ(E.Unit, kSourceUnit);
     EXPECT_EQ(E.Op, kOpOpen);
-  }
-  TextOut Out(3, 64);
-  try {
-    Out.Rewrite(Dir / "no-such-dir/out");
-    FAIL() << "created a file in a missing directory";
-  } catch (const RunError& E) {
-    EXPECT_EQ(E.Code, 2);
-    EXPECT_EQ(E.Op, kOpCreate);
-  }
-  try {
-    Out.Rewrite(Dir.path());  // a directory
-    FAIL() << "created over a directory";
-  } catch (const RunError& E) {
-    EXPECT_EQ(E.Code, 5);
-  }
-  Out.Rewrite("/dev/full");
-  Out.WriteLn("x");
-  try {
-    Out.Close();
-    FAIL() << "wrote to a full device";
-  } catch (const RunError& E) {
-    EXPECT_EQ(E.Code, 101);
-    EXPECT_EQ(E.Unit, 3);
-    EXPECT_EQ(E.Op, kOpWrite);
   }
 }

@@ -5,7 +5,7 @@
 #include "lib/exitcode.h"
 #include "lib/runerror.h"
 
-TextOut::TextOut(std::uint16_t Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
+TextOut::TextOut(FileUnit Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
 
 TextOut::~TextOut() {
   if (open_ && owned_) OsClose(h_);

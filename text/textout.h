@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "lib/runerror.h"
 #include "os/osfile.h"
 
 class TextOut {
  public:
-  TextOut(std::uint16_t Unit, std::size_t Capacity);
+  TextOut(FileUnit Unit, std::size_t Capacity);
   ~TextOut();  // an open file is closed unchecked and its buffered tail is lost
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
@@ -41,7 +42,7 @@ class TextOut {
   void Send(const char* P, std::size_t N);
   void Raise(OsError E, std::uint16_t Op);
 
-  std::uint16_t unit_;
+  FileUnit unit_;
   std::size_t cap_;
   OsHandle h_ = -1;
   std::string* sink_ = nullptr;
