@@ -55,10 +55,13 @@ static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
 // lines before it are copied to FO when Keep is set, passed over otherwise.
 // False at the end of the input.
 bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T) {
-  if (Keep)
-    FI.CopyLinesNotLedBy(Leads, FO);
-  else
+  if (Keep) {
+    // A line that is not written as read comes back as T, and the caller
+    // writes it as it writes every line that is not a keyword.
+    for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(Leads)).empty();) FO.Write(Run);
+  } else {
     FI.SkipLinesNotLedBy(Leads);
+  }
   if (FI.Eof()) return false;
   T = FI.ReadLn();
   return true;

@@ -9,6 +9,8 @@
 //
 //   trevant_bench TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -206,19 +208,26 @@ struct Sample {
   long MaxRssKiB;
 };
 
-// Runs Argv in Cwd with standard output on /dev/null; exits on failure.
+// Runs Argv in Cwd with standard output and error on /dev/null; exits on
+// failure. The child is started by posix_spawn, which does not copy this
+// process's memory: Linux carries a forked child's peak across exec, so the
+// peak memory would be this benchmark's, not the command's.
 Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
   std::vector<char*> A;
   for (const std::string& S : Argv) A.push_back(const_cast<char*>(S.c_str()));
   A.push_back(nullptr);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addchdir_np(&Actions, Cwd.c_str());
+  posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   auto Start = std::chrono::steady_clock::now();
-  pid_t Pid = fork();
-  if (Pid == 0) {
-    if (chdir(Cwd.c_str()) != 0) _exit(126);
-    if (!freopen("/dev/null", "w", stdout)) _exit(126);
-    execvp(A[0], A.data());
-    _exit(127);
+  pid_t Pid = -1;
+  if (posix_spawnp(&Pid, A[0], &Actions, nullptr, A.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", Argv[0].c_str());
+    std::exit(1);
   }
+  posix_spawn_file_actions_destroy(&Actions);
   int Status = 0;
   rusage Usage{};
   wait4(Pid, &Status, 0, &Usage);

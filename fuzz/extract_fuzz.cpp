@@ -74,11 +74,11 @@ std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool G
     std::string T2 = Normal(Lines[I]);
     if (T2 == "[FUNCTION]") ++Count;
     if (InComment) {
-      if (T2.view().substr(0, 3) == "-*)")
+      if (T2.substr(0, 3) == "-*)")
         InComment = false;
       else
         Put(Lines[I]);
-    } else if (T2.view().substr(0, 3) == "(*-") {
+    } else if (T2.substr(0, 3) == "(*-") {
       InComment = true;
       Put("");
       Put(Rule);

@@ -5,7 +5,6 @@
 
 #include "lib/runerror.h"
 #include "text/linescan.h"
-#include "text/textout.h"
 
 // How reading works.
 //
@@ -29,12 +28,11 @@
 // the buffer leaves skip_lf_ set, so that an LF that starts the next one is
 // dropped.
 //
-// A caller that wants only the lines led by one of two bytes gets the next
-// such line from led_at_ when both bytes are watched, or else by looking at
-// the first byte after the spaces of each line in turn; every line that ends
-// before it is passed over, or copied out as a whole: a run of lines of at
-// most 255 bytes that end in CR LF is written with one copy, since it reads
-// and writes as the same bytes.
+// A caller that wants only the lines led by a few bytes gets the next such
+// line from led_at_ when those bytes are watched, or else by looking at the
+// lead of each line in turn; every line that ends before it is passed over,
+// or handed out as a run: lines of at most 255 bytes that end in CR LF read
+// and write as the same bytes, so the caller writes such a run with one copy.
 
 namespace {
 
@@ -259,10 +257,10 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
   if (Cr != kNone) MoveTo(PassLineEnd(Cr));
 }
 
-// True when every line from pos_ to the one that CR Last ends has CR LF for
-// its end and at most 255 bytes: then the lines are written as the very bytes
-// they were read from.
-bool TextIn::WholeRun(std::size_t Last) const {
+// Where the run of lines from pos_ that read as they are written ends: at the
+// first line that does not end in CR LF or has more than 255 bytes, or after
+// the line that CR Last ends.
+std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
   const char* Buf = buf_.get();
   std::size_t Start = pos_, W = pos_ / 64;
   std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
@@ -270,44 +268,18 @@ bool TextIn::WholeRun(std::size_t Last) const {
     while (Bits == 0) Bits = cr_[++W];
     std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
     Bits &= Bits - 1;
-    if (Cr - Start > kMaxLine || AfterLineEnd(Buf, end_, Cr) != Cr + 2) return false;
-    if (Cr == Last) return true;
+    if (Cr - Start > kMaxLine || AfterLineEnd(Buf, end_, Cr) != Cr + 2) return Start;
     Start = Cr + 2;
+    if (Cr == Last) return Start;
   }
 }
 
-void TextIn::CopyLinesNotLedBy(const WatchedBytes& Leads, TextOut& Out) {
+std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Last = PassLines(Leads);
-  if (Last == kNone) return;
-  const char* Buf = buf_.get();
-  if (WholeRun(Last)) {
-    std::size_t After = PassLineEnd(Last);
-    Out.Write(std::string_view(Buf + pos_, After - pos_));
-    MoveTo(After);
-    return;
-  }
-  std::size_t Start = pos_, Run = pos_;  // the next line, and the run of lines to copy whole
-  std::size_t W = pos_ / 64;
-  std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
-  for (;;) {
-    while (Bits == 0) Bits = cr_[++W];
-    std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
-    Bits &= Bits - 1;
-    std::size_t Next = PassLineEnd(Cr);
-    if (Next != Cr + 2 || Cr - Start > kMaxLine) {
-      // Written otherwise than read: a lone CR, a long line, or the last CR
-      // of the buffer, whose LF is not known yet.
-      Out.Write(std::string_view(Buf + Run, Start - Run));
-      std::size_t N = Cr - Start;
-      cut_lines_ += N > kMaxLine;
-      Out.WriteLn(std::string_view(Buf + Start, N < kMaxLine ? N : kMaxLine));
-      Run = Next;
-    }
-    Start = Next;
-    if (Cr == Last) break;
-  }
-  Out.Write(std::string_view(Buf + Run, Start - Run));
-  MoveTo(Start);
+  if (Last == kNone) return {};
+  std::size_t From = pos_, End = WholeRunEnd(Last);
+  MoveTo(End);
+  return std::string_view(buf_.get() + From, End - From);
 }
 
 void TextIn::Close() {

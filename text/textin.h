@@ -15,8 +15,6 @@
 #include "os/osfile.h"
 #include "text/linescan.h"
 
-class TextOut;
-
 inline constexpr std::size_t kMaxLine = 255;
 
 class TextIn {
@@ -49,8 +47,12 @@ class TextIn {
   // lead (see LeadAt) is none of Leads: lines that can say nothing to a
   // caller who looks only for lines led by those bytes.
   void SkipLinesNotLedBy(const WatchedBytes& Leads);
-  // The same lines, written to Out each as ReadLn and Out.WriteLn would.
-  void CopyLinesNotLedBy(const WatchedBytes& Leads, TextOut& Out);
+  // The same lines, from the next line on, as far as they read as they are
+  // written (each ends in CR LF and has at most 255 bytes): their bytes, to be
+  // written as they are, valid until the next call. Empty when the next line
+  // is led by one of Leads, must be read on its own with ReadLn, or there is
+  // none.
+  std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
   void Close();
 
  private:
@@ -59,9 +61,9 @@ class TextIn {
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
   std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
-  bool WholeRun(std::size_t Last) const;    // the lines up to CR Last read as they are written
-  std::size_t PassLineEnd(std::size_t Cr);  // where the line after the CR at Cr starts
-  void MoveTo(std::size_t Pos);             // pos_ and the cursor over the CR marks
+  std::size_t WholeRunEnd(std::size_t Last) const;   // see textin.cpp
+  std::size_t PassLineEnd(std::size_t Cr);           // where the line after the CR at Cr starts
+  void MoveTo(std::size_t Pos);                      // pos_ and the cursor over the CR marks
   void Raise(OsError E, std::uint16_t Op);
 
   FileUnit unit_;

@@ -8,7 +8,6 @@
 
 #include "tests/testkit.h"
 #include "text/textin.h"
-#include "text/textout.h"
 
 namespace {
 
@@ -67,22 +66,30 @@ TEST(TextIn, SkippingLinesPassesOverOnlyLinesNotLedByTheBytes) {
   EXPECT_LT(Returned, All.size() / 2);
 }
 
-TEST(TextIn, CopyingLinesWritesEachAsReadingAndWritingItWould) {
+// Runs taken whole, and the lines between them read one by one, make every
+// line as reading and writing it would; a run never holds a led line.
+TEST(TextIn, RunsOfLinesReadAsTheyAreWritten) {
   Lines L;
   TextIn In(kSourceUnit);
   In.AssignMemory(L.Bytes);
-  TextOut Out(kDocUnit, 4096);
   std::string Got, Want;
-  Out.AssignMemory(&Got);
+  std::size_t Runs = 0;
   while (!In.Eof()) {
-    In.CopyLinesNotLedBy({'[', '(', '[', '('}, Out);
+    for (std::string_view Run; !(Run = In.TakeLinesNotLedBy({'[', '(', '[', '('})).empty();) {
+      for (std::size_t P = 0; P < Run.size(); P = Run.find("\r\n", P) + 2) {
+        std::string_view Line = Run.substr(P, Run.find("\r\n", P) - P);
+        ASSERT_FALSE(Lines::Led(Line)) << Line;
+        ASSERT_LE(Line.size(), 255u);
+      }
+      Got += Run;
+      ++Runs;
+    }
     if (In.Eof()) break;
-    std::string_view Line = In.ReadLn();
-    Out.WriteLn(Line);
+    Got.append(In.ReadLn()).append("\r\n");
   }
-  Out.Close();
   for (const std::string& Line : L.All) Want += Line.substr(0, 255) + "\r\n";
   EXPECT_EQ(Got, Want);
+  EXPECT_GT(Runs, 1000u);
 }
 
 // The watched bytes changed in the middle of a file: the led lines of the
