@@ -209,12 +209,21 @@ struct Sample {
 };
 
 // Runs Argv in Cwd with standard output and error on /dev/null; exits on
-// failure. The child is started by posix_spawn, which does not copy this
-// process's memory: Linux carries a forked child's peak across exec, so the
-// peak memory would be this benchmark's, not the command's.
+// failure. The command is started under GNU time, which reports its peak
+// memory: Linux carries the peak of the process that starts a command across
+// exec, so a command started from this process would show this process's
+// peak. The CPU time is the command's (a child's reaped children count).
 Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
+  static const std::string Report = [] {
+    char Tmpl[] = "/tmp/trevant-bench-rss-XXXXXX";
+    int Fd = mkstemp(Tmpl);
+    if (Fd >= 0) close(Fd);
+    return std::string(Tmpl);
+  }();
+  std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Report};
+  Timed.insert(Timed.end(), Argv.begin(), Argv.end());
   std::vector<char*> A;
-  for (const std::string& S : Argv) A.push_back(const_cast<char*>(S.c_str()));
+  for (const std::string& S : Timed) A.push_back(const_cast<char*>(S.c_str()));
   A.push_back(nullptr);
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
@@ -223,8 +232,8 @@ Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
   posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   auto Start = std::chrono::steady_clock::now();
   pid_t Pid = -1;
-  if (posix_spawnp(&Pid, A[0], &Actions, nullptr, A.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", Argv[0].c_str());
+  if (posix_spawn(&Pid, A[0], &Actions, nullptr, A.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s (is GNU time installed?)\n", Argv[0].c_str());
     std::exit(1);
   }
   posix_spawn_file_actions_destroy(&Actions);
@@ -236,8 +245,10 @@ Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
     std::fprintf(stderr, "%s failed\n", Argv[0].c_str());
     std::exit(1);
   }
+  long PeakKiB = 0;
+  std::ifstream(Report) >> PeakKiB;
   auto Tv = [](const timeval& T) { return static_cast<double>(T.tv_sec) + T.tv_usec / 1e6; };
-  return {Secs, Tv(Usage.ru_utime) + Tv(Usage.ru_stime), Usage.ru_maxrss};
+  return {Secs, Tv(Usage.ru_utime) + Tv(Usage.ru_stime), PeakKiB};
 }
 
 // Empties the output folder and lets the file system settle, so that the
