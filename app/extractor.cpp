@@ -45,7 +45,7 @@ constexpr std::string_view kInsideBlockWords[] = {kMarkerWord, kBlockClosing};
 constexpr WatchedBytes kInterfaceLeads = LeadsOf(kInterfaceWords);
 constexpr WatchedBytes kOutsideBlockLeads = LeadsOf(kOutsideBlockWords);
 constexpr WatchedBytes kInsideBlockLeads = LeadsOf(kInsideBlockWords);
-// The documentation phase is most of a unit: the reader watches its bytes.
+// The bytes the reader watches in the documentation phase: those of both of its states.
 constexpr std::string_view kDocumentationWords[] = {kMarkerWord, kBlockOpening, kBlockClosing};
 constexpr WatchedBytes kDocumentationLeads = LeadsOf(kDocumentationWords);
 static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
@@ -82,7 +82,8 @@ std::string_view RuleLine() {
 }
 
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
-  FI.Watch(kDocumentationLeads);
+  // Each phase's lead bytes are watched while it reads.
+  FI.Watch(kInterfaceLeads);
   bool FoundInterface = false;
   bool FoundImp = false;
   std::int32_t ThisFuncs = 0;
@@ -102,6 +103,7 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
   // other line is copied, outside it is passed over.
   bool InComment = false;
   if (GetComments) {
+    FI.Watch(kDocumentationLeads);
     while (NextLine(FI, FO, InComment, InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
       std::string_view T2 = Lead(T);
       if (IsWord(T2, kMarkerWord)) ThisFuncs = AddWrapping(ThisFuncs, 1);

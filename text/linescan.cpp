@@ -96,7 +96,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
     GapBefore = M.Gap >> 63;
     for (; Candidates != 0; Candidates &= Candidates - 1) {
       std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Candidates));
-      if (LeadsItsLine(Buf, P)) LedAt[Count++] = static_cast<std::uint16_t>(P);
+      if (LeadsItsLine(Buf, P)) LedAt[Count++] = static_cast<std::uint16_t>(Marks.Base + P);
     }
   };
   std::size_t W = 0;

@@ -42,6 +42,7 @@ struct LineMarks {
   std::uint64_t* Cr;     // every CR
   std::uint16_t* LedAt;  // the places of the watched bytes that lead their line, in order
   std::size_t LedCount = 0;
+  std::size_t Base = 0;  // added to each place in LedAt: where Buf lies in a larger buffer
 };
 
 // For the bytes of Buf[0, N) before its first Ctrl-Z: bit J of Cr[I] is set

@@ -131,13 +131,10 @@ bool TextIn::Fill() {
     return false;
   }
   // Nothing after a Ctrl-Z is ever part of the input.
-  LineMarks Marks = {cr_.get(), led_at_.get()};
-  listed_ = watch_;
-  std::size_t Z = MarkLines(buf_.get(), Got, listed_, Marks);
-  if (Z < Got) {
-    Got = Z;
-    ended_ = true;
-  }
+  end_ = Got;
+  Mark(0);
+  if (end_ < Got) ended_ = true;
+  Got = end_;
   if (first_read_) {
     // LF line ends show in the first line: it holds an LF and reads as one.
     first_read_ = false;
@@ -146,12 +143,32 @@ bool TextIn::Fill() {
         Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;
     first_line_lf_ = std::memchr(buf_.get(), '\n', First) != nullptr;
   }
-  end_ = Got;
-  led_count_ = Marks.LedCount;
-  led_next_ = 0;
-  cr_[(Got + 63) / 64] = 0;
   MoveTo(0);
   return Got != 0;
+}
+
+// The marks from From on, a multiple of 64: the CR words and the list of led
+// lines, for the watched bytes; the list is right from the first line start
+// after From on. A Ctrl-Z cuts end_ short.
+void TextIn::Mark(std::size_t From) {
+  LineMarks Marks = {cr_.get() + From / 64, led_at_.get(), 0, From};
+  listed_ = watch_;
+  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks);
+  led_count_ = Marks.LedCount;
+  led_next_ = 0;
+  cr_[(end_ + 63) / 64] = 0;
+}
+
+void TextIn::Watch(const WatchedBytes& Bytes) {
+  watch_ = Bytes;
+  // The lines of this buffer that are still to come, listed for the new bytes.
+  // The marks start in the word of the byte before pos_, so that the line end
+  // before pos_ is seen as such.
+  if (pos_ < end_ && Bytes != listed_) {
+    std::size_t At = pos_;
+    Mark(pos_ == 0 ? 0 : (pos_ - 1) / 64 * 64);
+    MoveTo(At);
+  }
 }
 
 bool TextIn::Settle() {

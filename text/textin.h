@@ -32,9 +32,9 @@ class TextIn {
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
   // The bytes that lead the lines asked for most (see SkipLinesNotLedBy):
-  // their lines are found faster. From the next read on; the lines of the
-  // buffer already read are found as before, so a change is safe at any time.
-  void Watch(const WatchedBytes& Bytes) { watch_ = Bytes; }
+  // their lines are found faster. From the next line on: the rest of the
+  // buffer already read is listed again for them.
+  void Watch(const WatchedBytes& Bytes);
   // What the file showed of itself so far: how many of the lines handed out
   // or copied were longer than 255 bytes and cut, and whether its first line
   // holds an LF (within the first read), the sign of LF line ends.
@@ -64,6 +64,7 @@ class TextIn {
   std::size_t WholeRunEnd(std::size_t Last) const;   // see textin.cpp
   std::size_t PassLineEnd(std::size_t Cr);           // where the line after the CR at Cr starts
   void MoveTo(std::size_t Pos);                      // pos_ and the cursor over the CR marks
+  void Mark(std::size_t From);                       // see textin.cpp
   void Raise(OsError E, std::uint16_t Op);
 
   FileUnit unit_;
@@ -76,7 +77,7 @@ class TextIn {
   std::unique_ptr<char[]> buf_;
   // Until Watch, CR: it leads only empty lines, which no caller asks for.
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};
-  WatchedBytes listed_ = watch_;  // the bytes whose leads led_at_ lists: watch_ at the last read
+  WatchedBytes listed_ = watch_;  // the bytes whose leads led_at_ lists
   // The CR marks of buf_[0, end_) (see MarkLines), then a zero word.
   std::unique_ptr<std::uint64_t[]> cr_;
   // The places of the watched leads in order, and the first not before pos_.

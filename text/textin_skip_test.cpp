@@ -107,3 +107,34 @@ TEST(TextIn, WatchingOtherBytesMidFileLosesNoLine) {
   In.SkipLinesNotLedBy({'(', '(', '(', '('});
   EXPECT_EQ(In.ReadLn(), "(also");
 }
+
+// Whatever line the watch changes at, the lines passed over after it are
+// exactly those not led by the bytes asked for: the rest of the buffer is
+// listed again, and its first lines right after the change are seen as lines.
+TEST(TextIn, ANewWatchListsTheRestOfTheBufferRight) {
+  std::vector<std::string> All;
+  std::string Bytes;
+  const std::vector<std::string> Kinds = {"p", "   [x", "(y", "\n[", "", "  ", "abcdefghij"};
+  for (int I = 0; I < 400; ++I) {
+    All.push_back(Kinds[(I * 7 + I / 3) % Kinds.size()]);
+    Bytes += All.back() + "\r\n";
+  }
+  for (std::size_t K = 0; K < 120; ++K) {
+    TextIn In(kSourceUnit);
+    In.AssignMemory(Bytes);
+    for (std::size_t I = 0; I < K; ++I) In.ReadLn();
+    In.Watch({'[', '(', '[', '('});
+    std::size_t Next = K;
+    while (!In.Eof()) {
+      In.SkipLinesNotLedBy({'[', '(', '[', '('});
+      if (In.Eof()) break;
+      std::string Got(In.ReadLn());
+      while (Next < All.size() && All[Next] != Got) {
+        ASSERT_FALSE(Lines::Led(All[Next])) << "after " << K << " lines, passed over line " << Next;
+        ++Next;
+      }
+      ASSERT_LT(Next, All.size()) << "after " << K << " lines, read " << Got;
+      ++Next;
+    }
+  }
+}
