@@ -13,9 +13,10 @@ constexpr char kCtrlZ = 0x1A;
 
 // The bytes of one word of 64 that the marks are made from: the CRs, the
 // watched bytes, the bytes after which a lead may follow (a space, a CR or an
-// LF), and whether the word holds a Ctrl-Z.
+// LF), or the LFs and spaces apart where leads are found exactly, and whether
+// the word holds a Ctrl-Z.
 struct WordMasks {
-  std::uint64_t Cr = 0, Watched = 0, Gap = 0;
+  std::uint64_t Cr = 0, Watched = 0, Gap = 0, Lf = 0, Sp = 0;
   bool CtrlZ = false;
 };
 
@@ -28,6 +29,8 @@ std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, Word
     char C = P[J];
     M.Cr |= static_cast<std::uint64_t>(C == kCr) << J;
     M.Gap |= static_cast<std::uint64_t>(C == kCr || C == kLf || C == kSpace) << J;
+    M.Lf |= static_cast<std::uint64_t>(C == kLf) << J;
+    M.Sp |= static_cast<std::uint64_t>(C == kSpace) << J;
     M.Watched |= static_cast<std::uint64_t>(Watches(W, C)) << J;
   }
   return J;
@@ -79,10 +82,15 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
 }
 
 // The one pass over the words of Buf, with MaskFull for each full word.
-// Always inlined, so that each caller's instruction set serves its masks. A
-// watched byte can lead its line only right after a space, a CR or an LF (or
-// at the buffer's start); those few are looked at one by one.
-template <class MaskFn>
+// Always inlined, so that each caller's instruction set serves its masks.
+// Without Exact, a watched byte can lead its line only right after a space, a
+// CR or an LF (or at the buffer's start), and those few are looked at one by
+// one: cheap when the watched bytes seldom follow a space. With Exact, the
+// leads of every line are computed for the whole word at once: the line
+// starts (after a CR, or after the LF right after it), and from each start
+// that is a space, an addition carries over the run of spaces to the byte
+// after it; for bytes that begin many words, as letters do.
+template <bool Exact, class MaskFn>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
                                                   WatchedBytes Watch, MaskFn MaskFull,
                                                   LineMarks& Marks) {
@@ -90,13 +98,35 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
   std::uint16_t* LedAt = Marks.LedAt;
   std::size_t Count = 0;
   std::uint64_t GapBefore = 1;  // the buffer's start is as a line end
+  // For Exact, from the word before: its last byte a CR (the buffer begins
+  // as if after one), its last byte an LF that ends a line, a run of spaces
+  // from a line start that reaches its end.
+  std::uint64_t CrBefore = 1, LfEndBefore = 0, RunBefore = 0;
   auto Put = [&](std::size_t W, const WordMasks& M, std::uint64_t Valid) {
     CrOut[W] = M.Cr;
-    std::uint64_t Candidates = M.Watched & ((M.Gap << 1) | GapBefore) & Valid;
-    GapBefore = M.Gap >> 63;
-    for (; Candidates != 0; Candidates &= Candidates - 1) {
-      std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Candidates));
-      if (LeadsItsLine(Buf, P)) LedAt[Count++] = static_cast<std::uint16_t>(Marks.Base + P);
+    std::uint64_t Candidates;
+    if constexpr (Exact) {
+      std::uint64_t AfterCr = (M.Cr << 1) | CrBefore;
+      std::uint64_t LfEnd = M.Lf & AfterCr;
+      std::uint64_t Starts = (AfterCr & ~LfEnd) | (LfEnd << 1) | LfEndBefore;
+      std::uint64_t Runs = Starts & M.Sp, Sum = 0;
+      bool Carry = __builtin_add_overflow(Runs, M.Sp, &Sum);
+      Carry |= __builtin_add_overflow(Sum, RunBefore, &Sum);
+      std::uint64_t Leads = ((Starts | Sum) & ~M.Sp);
+      CrBefore = M.Cr >> 63;
+      LfEndBefore = LfEnd >> 63;
+      RunBefore = Carry;
+      for (Candidates = Leads & M.Watched & Valid; Candidates != 0; Candidates &= Candidates - 1) {
+        std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Candidates));
+        LedAt[Count++] = static_cast<std::uint16_t>(Marks.Base + P);
+      }
+    } else {
+      Candidates = M.Watched & ((M.Gap << 1) | GapBefore) & Valid;
+      GapBefore = M.Gap >> 63;
+      for (; Candidates != 0; Candidates &= Candidates - 1) {
+        std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Candidates));
+        if (LeadsItsLine(Buf, P)) LedAt[Count++] = static_cast<std::uint16_t>(Marks.Base + P);
+      }
     }
   };
   std::size_t W = 0;
@@ -134,8 +164,9 @@ bool WatchTable(const WatchedBytes& Watch, std::array<char, 16>& Table) {
   return true;
 }
 
-// With a table from WatchTable, or none when there is no such table.
-template <bool ByTable>
+// With a table from WatchTable, or none when there is no such table; Exact
+// as for MarkWith.
+template <bool ByTable, bool Exact>
 TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
                                   const std::array<char, 16>& T, LineMarks& Out) {
   const __m256i Cr = _mm256_set1_epi8(kCr), Lf = _mm256_set1_epi8(kLf);
@@ -163,13 +194,26 @@ TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes W
     __m256i Cr0 = _mm256_cmpeq_epi8(X0, Cr), Cr1 = _mm256_cmpeq_epi8(X1, Cr);
     WordMasks M;
     M.Cr = Join(Cr0, Cr1);
-    M.Gap = Join(Gap(X0, Cr0), Gap(X1, Cr1));
+    if (Exact) {
+      M.Lf = Join(_mm256_cmpeq_epi8(X0, Lf), _mm256_cmpeq_epi8(X1, Lf));
+      M.Sp = Join(_mm256_cmpeq_epi8(X0, Sp), _mm256_cmpeq_epi8(X1, Sp));
+    } else {
+      M.Gap = Join(Gap(X0, Cr0), Gap(X1, Cr1));
+    }
     M.Watched = Join(Watched(X0), Watched(X1));
     __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
     M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
     return M;
   };
-  return MarkWith(Buf, N, Watch, MaskWordAvx2, Out);
+  return MarkWith<Exact>(Buf, N, Watch, MaskWordAvx2, Out);
+}
+
+// Letters begin many words, and so follow many spaces: their leads are
+// found exactly.
+bool WatchesALetter(const WatchedBytes& Watch) {
+  for (char B : Watch)
+    if ((B >= 'A' && B <= 'Z') || (B >= 'a' && B <= 'z')) return true;
+  return false;
 }
 #endif
 
@@ -179,14 +223,18 @@ std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMa
 #if defined(TREVANT_HAVE_AVX2_PATH)
   if (HasAvx2()) {
     std::array<char, 16> Table;
-    return WatchTable(Watch, Table) ? MarkAvx2<true>(Buf, N, Watch, Table, Out)
-                                    : MarkAvx2<false>(Buf, N, Watch, Table, Out);
+    bool ByTable = WatchTable(Watch, Table);
+    if (WatchesALetter(Watch))
+      return ByTable ? MarkAvx2<true, true>(Buf, N, Watch, Table, Out)
+                     : MarkAvx2<false, true>(Buf, N, Watch, Table, Out);
+    return ByTable ? MarkAvx2<true, false>(Buf, N, Watch, Table, Out)
+                   : MarkAvx2<false, false>(Buf, N, Watch, Table, Out);
   }
 #endif
   return MarkLinesBaseline(Buf, N, Watch, Out);
 }
 
 std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
-  return MarkWith(
+  return MarkWith<false>(
       Buf, N, Watch, [&](const char* P) { return MaskWord(P, Watch); }, Out);
 }

@@ -15,10 +15,12 @@ struct Marks {
   std::size_t CtrlZ;
 };
 
-// Two watched sets: one whose bytes differ in their low four bits, and one
-// whose bytes share them ('(' is 0x28, 'h' 0x68), which the vector code finds
-// by another way.
-const WatchedBytes kWatchSets[] = {{'[', '(', '[', '['}, {'(', 'h', '[', 'h'}};
+// Watched sets for each way the vector code finds them: bytes that differ in
+// their low four bits, and bytes that share them ('(' is 0x28, '8' 0x38),
+// each with a letter among them (whose leads are computed for whole words)
+// and without.
+const WatchedBytes kWatchSets[] = {
+    {'[', '(', '[', '['}, {'(', '8', '[', '8'}, {'h', '[', '-', 'h'}, {'(', 'h', '[', 'h'}};
 
 // The marks found by walking the bytes and the lines one at a time.
 Marks Reference(const std::string& B, const WatchedBytes& Watch) {
@@ -48,13 +50,14 @@ Marks Reference(const std::string& B, const WatchedBytes& Watch) {
 
 TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
   std::mt19937 Rng(7);
-  const char Alphabet[] = {'a', ' ', ' ', '\r', '\n', '[', '(', 'h', 0x1A};
+  const char Alphabet[] = {'a', ' ', ' ', '\r', '\n', '[', '(', 'h', '8', '-', 0x1A};
+  constexpr int kNoCtrlZ = sizeof Alphabet - 1;
   for (std::size_t N : {0, 1, 2, 63, 64, 65, 127, 128, 129, 200, 1000, 4096}) {
     for (int Round = 0; Round < 100; ++Round) {
       std::string B(N, 'a');
       // Few Ctrl-Z, so that most buffers run long before one.
-      for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? 9 : 8)];
-      const WatchedBytes& Watch = kWatchSets[Round % 2];
+      for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? kNoCtrlZ + 1 : kNoCtrlZ)];
+      const WatchedBytes& Watch = kWatchSets[Round % 4];
       Marks Want = Reference(B, Watch);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
         std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull);
