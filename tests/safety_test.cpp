@@ -369,3 +369,31 @@ TEST(Safety, NamesThatPathRulesWouldChangeAreFilesLikeAnyOther) {
   }
   EXPECT_FALSE(Exists(Dir / "x.INT"));
 }
+
+// A source that cannot be opened creates nothing; when its documentation file
+// must not be written anyway, the skip line is shown instead of the error.
+TEST(Safety, ASkipLineWinsOverASourceThatCannotBeOpened) {
+  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
+  TempDir Dir;
+  WriteFile(Dir / "X.PAS", kUnit);
+  WriteFile(Dir / "XOLD.INT", kUnitDoc);
+  WriteFile(Dir / "theirs", "theirs\r\n");
+  ASSERT_EQ(::link((Dir / "theirs").c_str(), (Dir / "X.INT").c_str()), 0);
+  ::chmod((Dir / "X.PAS").c_str(), 0);
+  ::chmod((Dir / "XOLD.INT").c_str(), 0);
+  RunOptions O;
+  O.binary = OpenToAll(Dir);
+  O.cwd = Dir.path();
+  O.args = {"X*"};
+  O.in_child = BecomeNobody;
+  RunResult R = RunTool(O);
+  ::chmod((Dir / "X.PAS").c_str(), 0644);
+  ::chmod((Dir / "XOLD.INT").c_str(), 0644);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + "X.INT -=> X.INT  Skipped: the destination is the source file\r\n" +
+                       "X.PAS -=> X.INT  Skipped: the destination is a link\r\n" +
+                       "XOLD.INT -=> XOLD.INT  Skipped: the destination is the source file\r\n" +
+                       Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "theirs"), "theirs\r\n");
+  EXPECT_EQ(ReadFile(Dir / "XOLD.INT"), kUnitDoc);
+}
