@@ -82,14 +82,22 @@ std::string_view RuleLine() {
 }
 
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
-  // Each phase's lead bytes are watched while it reads.
-  FI.Watch(kInterfaceLeads);
+  // The reader watches the documentation phase's lead bytes from the start:
+  // in most units the interface part ends in the first read, and the lines
+  // up to its end are looked at one by one. An interface part that goes on
+  // past the first read has its own lead bytes watched from then on.
+  FI.Watch(kDocumentationLeads);
+  bool WatchingInterface = false;
   bool FoundInterface = false;
   bool FoundImp = false;
   std::int32_t ThisFuncs = 0;
 
   std::string_view T;
   while (!FoundImp && NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T)) {
+    if (!WatchingInterface && FI.Reads() > 1) {
+      FI.Watch(kInterfaceLeads);
+      WatchingInterface = true;
+    }
     std::string_view T2 = Lead(T);
     if (IsWord(T2, kImplementationWord))
       FoundImp = true;

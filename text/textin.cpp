@@ -75,6 +75,7 @@ void TextIn::Start(bool FromMemory) {
   ended_ = skip_lf_ = false;
   pos_ = end_ = 0;
   cut_lines_ = 0;
+  reads_ = 0;
   first_line_lf_ = false;
   first_read_ = true;
   cur_ = 0;
@@ -130,6 +131,7 @@ bool TextIn::Fill() {
     ended_ = true;
     return false;
   }
+  ++reads_;
   // Nothing after a Ctrl-Z is ever part of the input.
   end_ = Got;
   Mark(0);

@@ -39,6 +39,8 @@ class TextIn {
   // or copied were longer than 255 bytes and cut, and whether its first line
   // holds an LF (within the first read), the sign of LF line ends.
   std::size_t CutLines() const { return cut_lines_; }
+  // How many reads of the file have given bytes so far.
+  std::size_t Reads() const { return reads_; }
   bool FirstLineHoldsLf() const { return first_line_lf_; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
@@ -87,6 +89,7 @@ class TextIn {
   std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
   std::size_t pos_ = 0, end_ = 0;
   std::size_t cut_lines_ = 0;
+  std::size_t reads_ = 0;
   bool first_line_lf_ = false;
   bool first_read_ = false;  // the next read is the file's first
   char line_[kMaxLine];
