@@ -284,9 +284,13 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view D
 }
 
 void SearchFiles(Run& R, std::string_view WildCard) {
+  ListMatches(WildCard, R.Found);
+  DocumentMatches(R, WildCard);
+}
+
+void DocumentMatches(Run& R, std::string_view WildCard) {
   TextOut& Con = R.Con;
   Listing& Found = R.Found;
-  ListMatches(WildCard, Found);
   if (Found.ReadError) Fail(Found.ReadError, kSearchUnit, kOpRead);
   if (Found.Names.size() == 0) SayAboutNoMatch(R, WildCard);
   R.HasStdout = OsStandardFile(1, &R.StdoutId);

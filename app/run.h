@@ -59,6 +59,10 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view D
 // Documents every ordinary file that matches WildCard, then prints the total.
 void SearchFiles(Run& R, std::string_view WildCard);
 
+// The part of SearchFiles after the listing: documents the matches in R.Found
+// (or ends the run with the listing's error), then prints the total.
+void DocumentMatches(Run& R, std::string_view WildCard);
+
 // The whole run for the command line's words, written to Console, with words
 // for people to Say; returns the process exit code.
 int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const SayFn& Say);

@@ -44,3 +44,38 @@ TEST(RunTrevant, AFailureEndsTheRunWithItsLineAndNumber) {
   EXPECT_EQ(Code, 5);
   EXPECT_EQ(Out, Banner() + "FOO.PAS -=> FOO.INTRuntime error 005 at 0002:0002.\r\n");
 }
+
+// A listing made by hand: one that failed part way ends the run with its
+// error at the search's location before any match is documented; a whole
+// one is documented name by name.
+TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kWorkedExample);
+  std::filesystem::path Was = std::filesystem::current_path();
+  std::filesystem::current_path(Dir.path());
+  std::string Out, Said;
+  TextOut Console(kConsoleUnit, 4096);
+  Console.AssignMemory(&Out);
+  ::Run R(Console, [&](std::string_view Line) { Said.append(Line).push_back('\n'); });
+  R.Found.Names.Add("FOO.PAS");
+  R.Found.ReadError = {161, 5};
+  try {
+    DocumentMatches(R, "*.PAS");
+    ADD_FAILURE() << "a failed listing was documented";
+  } catch (const RunError& E) {
+    EXPECT_EQ(E.Code, 161);
+    EXPECT_EQ(E.Unit, kSearchUnit);
+    EXPECT_EQ(E.Op, kOpRead);
+  }
+  EXPECT_EQ(Out, "");
+  EXPECT_FALSE(Exists(Dir / "FOO.INT"));
+
+  R.Found.ReadError = {};
+  DocumentMatches(R, "*.PAS");
+  std::filesystem::current_path(Was);
+  // The run's last empty line is the entry's, after the scan.
+  std::string Scan = "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2);
+  EXPECT_EQ(Out, Scan.substr(0, Scan.size() - 2));
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
+  EXPECT_EQ(Said, "");
+}
