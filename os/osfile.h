@@ -29,8 +29,10 @@ inline constexpr int kNotARegularFile = -1;  // a source that is a device, FIFO 
 inline constexpr int kWriteIncomplete = -2;  // a write that wrote nothing
 inline constexpr int kMoreThanOneName = -3;  // a file with a second name, which may be anyone's
 
-// The reason in plain words, as the system says it (strerror, FormatMessageW).
+// The reason in plain words: the tool's own, or as the system says it.
 std::string OsErrorText(int System);
+// The system's words for one of its codes (strerror, FormatMessageW).
+std::string OsSystemErrorText(int System);
 
 // Opens Dir + Name for reading without blocking or taking a terminal: it must
 // be a regular file once open (else 2, the file that matched is gone). *Id is

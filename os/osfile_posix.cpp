@@ -53,17 +53,8 @@ void WaitFor(OsHandle H, short Events) {
 
 }  // namespace
 
-std::string OsErrorText(int System) {
-  switch (System) {
-    case kNotARegularFile:
-      return "Not a regular file";
-    case kWriteIncomplete:
-      return "The write did not complete";
-    case kMoreThanOneName:
-      return "The file has more than one name";
-    default:
-      return std::strerror(System);
-  }
+std::string OsSystemErrorText(int System) {
+  return std::strerror(System);
 }
 
 OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, FileId* Id) {

@@ -74,17 +74,7 @@ OsError CloseAfter(HANDLE F, OsError E) {
 
 }  // namespace
 
-std::string OsErrorText(int System) {
-  switch (System) {
-    case kNotARegularFile:
-      return "Not a regular file";
-    case kWriteIncomplete:
-      return "The write did not complete";
-    case kMoreThanOneName:
-      return "The file has more than one name";
-    default:
-      break;
-  }
+std::string OsSystemErrorText(int System) {
   wchar_t* Text = nullptr;
   DWORD N = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -235,27 +235,25 @@ TEST(Diagnostics, AFailingStandardErrorChangesNothing) {
 TEST(Options, HelpAndVersionAloneSearchNothing) {
   TempDir Dir;
   WriteFile(Dir / "FOO.PAS", kUnit);
-  std::vector<std::string> Help = {"--help", "-h"};
-  if (WindowsSide()) Help.push_back("/?");
-  for (const std::string& W : Help) {
+  auto RunWord = [&](const std::string& W) {
     RunOptions O;
     O.cwd = Dir.path();
     O.args = {W};
     RunResult R = RunTool(O);
     EXPECT_EQ(R.exit_code, 0) << W;
     EXPECT_EQ(R.err, "") << W;
-    EXPECT_EQ(R.out.rfind("Usage: trevant FILESPEC\r\n", 0), 0u) << W;
-    EXPECT_TRUE(R.out.ends_with("See trevant(1).\r\n")) << W;
-    EXPECT_NE(R.out.find("  -V, --version"), std::string::npos) << W;
+    return R.out;
+  };
+  std::vector<std::string> Help = {"--help", "-h"};
+  if (WindowsSide()) Help.push_back("/?");
+  for (const std::string& W : Help) {
+    std::string Out = RunWord(W);
+    EXPECT_EQ(Out.rfind("Usage: trevant FILESPEC\r\n", 0), 0u) << W;
+    EXPECT_TRUE(Out.ends_with("See trevant(1).\r\n")) << W;
+    EXPECT_NE(Out.find("  -V, --version"), std::string::npos) << W;
   }
-  for (const char* W : {"--version", "-V"}) {
-    RunOptions O;
-    O.cwd = Dir.path();
-    O.args = {W};
-    RunResult R = RunTool(O);
-    EXPECT_EQ(R.exit_code, 0) << W;
-    EXPECT_EQ(R.out, "trevant (Corbane Make Documentation) 0.9\r\n") << W;
-  }
+  for (const char* W : {"--version", "-V"})
+    EXPECT_EQ(RunWord(W), "trevant (Corbane Make Documentation) 0.9\r\n") << W;
   EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
 }
 
