@@ -14,8 +14,11 @@
 // first byte of the line after its spaces, where the LF right after a CR
 // belongs to the line end. The pass finds, with vector compares, the watched
 // bytes that follow a space, a CR or an LF; only those few are walked back
-// over their spaces to see that a line starts there. A Ctrl-Z cuts the buffer
-// short and ends the input. For example, with C a CR, L an LF, and ( watched:
+// over their spaces to see that a line starts there (watched letters, which
+// follow spaces everywhere, get the leads of whole words computed instead).
+// A Ctrl-Z cuts the buffer short and ends the input. A Watch of other bytes
+// lists the rest of the buffer again. For example, with C a CR, L an LF, and
+// ( watched:
 //
 //   bytes    U N I T   A ; C L     ( * - C L   x (   C L
 //   cr_      . . . . . . . 1 . . . . . . 1 . . . . . 1 .
@@ -29,8 +32,8 @@
 // dropped.
 //
 // A caller that wants only the lines led by a few bytes gets the next such
-// line from led_at_ when those bytes are watched, or else by looking at the
-// lead of each line in turn; every line that ends before it is passed over,
+// line from led_at_ when the buffer was listed for all of them, or else by
+// looking at the lead of each line in turn; every line that ends before it is passed over,
 // or handed out as a run: lines of at most 255 bytes that end in CR LF read
 // and write as the same bytes, so the caller writes such a run with one copy.
 

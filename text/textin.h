@@ -35,13 +35,14 @@ class TextIn {
   // their lines are found faster. From the next line on: the rest of the
   // buffer already read is listed again for them.
   void Watch(const WatchedBytes& Bytes);
-  // What the file showed of itself so far: how many of the lines handed out
-  // or copied were longer than 255 bytes and cut, and whether its first line
-  // holds an LF (within the first read), the sign of LF line ends.
+  // What the file showed of itself so far: how many of the lines ReadLn
+  // handed out were longer than 255 bytes and cut (a run never holds one),
+  // and whether its first line holds an LF (within the first read), the sign
+  // of LF line ends.
   std::size_t CutLines() const { return cut_lines_; }
+  bool FirstLineHoldsLf() const { return first_line_lf_; }
   // How many reads of the file have given bytes so far.
   std::size_t Reads() const { return reads_; }
-  bool FirstLineHoldsLf() const { return first_line_lf_; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
