@@ -1,14 +1,15 @@
 #include "app/run.h"
 
 #include <charconv>
-#include <initializer_list>
 
+#include "app/diagnostics.h"
 #include "app/extractor.h"
+#include "app/help.h"
 #include "lib/doshu.h"
 #include "lib/exitcode.h"
 #include "lib/runerror.h"
 #include "lib/shownname.h"
-#include "os/cmdline.h"
+#include "os/findfile.h"
 #include "os/osfile.h"
 
 namespace {
@@ -79,169 +80,6 @@ Skip ExistingSkip(const Run& R, const NameInfo& D, const FileId* Source) {
     if (R.Written.Contains(D.Id)) return Skip::kWritten;
   }
   return D.Link ? Skip::kLink : Skip::kNone;
-}
-
-// Says a line about the source at work, built in R.Said: Words, then the
-// name of the documentation file when Dest is set.
-void SayAboutSourceLine(Run& R, std::initializer_list<std::string_view> Words, bool Dest = false) {
-  R.Said.assign("trevant: ");
-  AppendShownName(R.Source, R.Said);
-  R.Said.append(": ");
-  for (std::string_view W : Words) R.Said.append(W);
-  if (Dest) AppendShownName(R.Dest, R.Said);
-  R.Say(R.Said);
-}
-
-// What the reader and the extractor saw that the user would want to know.
-void SayAboutSource(Run& R) {
-  if (R.FI.FirstLineHoldsLf()) {
-    SayAboutSourceLine(R, {"its lines end in LF alone, so by the DOS text rules it reads as one "
-                           "line; convert it to CR LF line ends first, for example with unix2dos"});
-    return;
-  }
-  if (std::size_t N = R.FI.CutLines()) {
-    char Digits[24];
-    auto End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
-    SayAboutSourceLine(R, {std::string_view(Digits, static_cast<std::size_t>(End - Digits)),
-                           N == 1 ? " line was" : " lines were",
-                           " longer than 255 bytes and cut to their first 255 bytes"});
-  }
-  if (!R.Last.FoundImp) {
-    SayAboutSourceLine(R,
-                       {"no IMPLEMENTATION line was found (the keyword must stand alone on its "
-                        "line, with only spaces around it), so the whole unit was copied to "},
-                       true);
-  } else if (R.Last.InComment) {
-    SayAboutSourceLine(R, {"its last documentation block is never closed by a line that begins "
-                           "with -*), so it runs to the end of the file"});
-  }
-}
-
-std::string FolderWords(std::string_view Dir) {
-  return Dir.empty() ? std::string("the current folder") : "the folder " + Quoted(ShownName(Dir));
-}
-
-// Why nothing matched, as far as the search can tell.
-void SayAboutNoMatch(const Run& R, std::string_view WildCard) {
-  const Listing& L = R.Found;
-  if (L.OpenError) {
-    R.Say("trevant: cannot open " + FolderWords(L.Dir) + ": " + OsErrorText(L.OpenError.System));
-    return;
-  }
-  if (WildCard.empty()) {
-    R.Say("trevant: the file specification is empty, so it matches nothing; for example: trevant " +
-          Quoted(ExampleSpec()));
-    return;
-  }
-  if (L.Pattern.empty()) {
-    R.Say("trevant: " + Quoted(ShownName(WildCard)) +
-          " names a folder but no file pattern; for example: trevant " +
-          Quoted(std::string(WildCard) + "*.PAS"));
-    return;
-  }
-  std::string Line =
-      "trevant: no file in " + FolderWords(L.Dir) + " matches " + Quoted(ShownName(L.Pattern));
-  if (OsIsDirectory(WildCard)) {
-    Line += ", which is a folder: to document its units, give " +
-            Quoted(std::string(WildCard) + std::string(DirSeparators().substr(0, 1)) + "*.PAS");
-  } else if (L.Pattern.find('\\') != std::string::npos &&
-             DirSeparators().find('\\') == std::string_view::npos) {
-    Line += "; here a backslash is part of a name, and folders are separated by '/'";
-  }
-  R.Say(Line);
-}
-
-void SayAboutUsage(const Run& R, std::size_t Count) {
-  if (Count == 0) {
-    R.Say("trevant: no file specification was given; for example: trevant " +
-          Quoted(ExampleSpec()) + " (trevant --help tells more)");
-  } else {
-    R.Say("trevant: " + std::to_string(Count) +
-          " words were given where one file specification is expected; a specification with "
-          "wildcards or spaces must be quoted, as in trevant " +
-          Quoted(ExampleSpec()) +
-          " (unquoted, the shell may have expanded it into the names it matches)");
-  }
-}
-
-void SayAboutError(const Run& R, const RunError& E) {
-  std::string Who;
-  switch (E.Unit) {
-    case kConsoleUnit:
-      Who = "standard output";
-      break;
-    case kSourceUnit:
-      Who = ShownName(R.Source);
-      break;
-    case kDocUnit:
-      Who = ShownName(R.Dest);
-      break;
-    default:
-      Who = FolderWords(R.Found.Dir);
-      break;
-  }
-  std::string_view What;
-  switch (E.Op) {
-    case kOpOpen:
-      What = "cannot open";
-      break;
-    case kOpCreate:
-      What = "cannot create";
-      break;
-    case kOpRead:
-      What = E.Unit == kSearchUnit ? "cannot read the folder to its end" : "cannot read";
-      break;
-    case kOpWrite:
-      What = "cannot write";
-      break;
-    default:
-      What = "cannot close";
-      break;
-  }
-  std::string Line = "trevant: " + Who + ": " + std::string(What);
-  if (E.System != 0) Line += ": " + OsErrorText(E.System);
-  R.Say(Line);
-}
-
-void WriteHelp(TextOut& Con) {
-  const std::string Example = "trevant " + Quoted(ExampleSpec());
-  const std::string Lines[] = {
-      "Usage: trevant FILESPEC",
-      "Writes, for every Pascal unit source that matches FILESPEC, a documentation",
-      "file in the current directory, named by the source's base name and .INT: the",
-      "unit's heading and interface part, then each documentation block of its",
-      "implementation part (the lines between a line that begins with (*- and one",
-      "that begins with -*)); counts the [FUNCTION] marker lines, per file and in all.",
-      "",
-      "  " + Example,
-      "      documents the units of src, writing the .INT files in the current folder",
-      "",
-      "FILESPEC is one word: quote it, so that its wildcards reach the tool. Its",
-      "directory part ends at the last directory separator; in the name pattern *",
-      "matches any run of characters and ? one, ASCII letters match either case.",
-      "Sources are read as DOS text (CR LF line ends, 255 bytes a line, Ctrl-Z ends",
-      "the input); convert sources with LF line ends first, for example with unix2dos.",
-      "A documentation file is never written over its source, the log, a link or a",
-      "file this run has written; such a match is reported and skipped.",
-      "",
-      "Options, each as the only word:",
-      "  -h, --help     show this help and exit",
-      "  -V, --version  show the version and exit",
-      "  --             ends the options: the next word is FILESPEC, whatever it holds",
-      "",
-      "Exit status: 0 after every normal run, whether or not anything matched; else",
-      "the DOS error number of the first failed file operation (2 file not found,",
-      "3 path not found, 4 too many open files, 5 access denied, 101 disk full,",
-      "150 to 162 device errors), also shown as \"Runtime error NNN at UUUU:OOOO.\";",
-      "255 after Ctrl-C. Diagnostics go to standard error.",
-      "",
-      "See trevant(1).",
-  };
-  for (const std::string& Line : Lines) Con.WriteLn(Line);
-}
-
-bool IsHelpWord(std::string_view W) {
-  return W == "--help" || W == "-h" || (!HelpSwitch().empty() && W == HelpSwitch());
 }
 
 }  // namespace
@@ -327,8 +165,8 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
       Console.Flush();
       return exitcode::kOk;
     }
-    if (Words.size() == 1 && (Words[0] == "--version" || Words[0] == "-V")) {
-      Console.WriteLn("trevant (Corbane Make Documentation) " TREVANT_VERSION);
+    if (Words.size() == 1 && IsVersionWord(Words[0])) {
+      WriteVersion(Console);
       Console.Flush();
       return exitcode::kOk;
     }
