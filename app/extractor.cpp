@@ -111,7 +111,7 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
   // other line is copied, outside it is passed over.
   bool InComment = false;
   if (GetComments) {
-    FI.Watch(kDocumentationLeads);
+    if (WatchingInterface) FI.Watch(kDocumentationLeads);
     while (NextLine(FI, FO, InComment, InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
       std::string_view T2 = Lead(T);
       if (IsWord(T2, kMarkerWord)) ThisFuncs = AddWrapping(ThisFuncs, 1);

@@ -33,7 +33,7 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
 }
 
 [[noreturn]] void Fail(OsError E, FileUnit Unit, std::uint16_t Op) {
-  throw RunError{E.Code, Unit, Op, E.System};
+  throw RunErrorAt(E, Unit, Op);
 }
 
 std::string_view SkipWords(Skip S) {

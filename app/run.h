@@ -49,7 +49,7 @@ struct Run {
   Extracted Last;  // what the last documented unit gave
 };
 
-// Writes OutFile from the source InFile (Dir + Name), adds its markers to
+// Writes OutFile from the source Dir + Name, adds its markers to
 // TotalFuncs and appends "  Functions/Procedures:" and the count to the
 // console line. A destination that exists is looked at first: when it must
 // not be written, nothing is opened for writing and the reason is returned.

@@ -42,9 +42,8 @@ bool FileIdSet::Contains(FileId Id) const {
   for (const Volume& V : volumes_) {
     if (V.Id != Id.Volume) continue;
     if (std::binary_search(V.Sorted.begin(), V.Sorted.end(), Id.Index)) return true;
-    return std::find(V.Recent.begin(),
-                     V.Recent.begin() + static_cast<std::ptrdiff_t>(V.RecentCount),
-                     Id.Index) != V.Recent.begin() + static_cast<std::ptrdiff_t>(V.RecentCount);
+    auto RecentEnd = V.Recent.begin() + static_cast<std::ptrdiff_t>(V.RecentCount);
+    return std::find(V.Recent.begin(), RecentEnd, Id.Index) != RecentEnd;
   }
   return false;
 }

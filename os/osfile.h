@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "lib/fileidset.h"
+#include "lib/runerror.h"
 
 using OsHandle = std::intptr_t;
 
@@ -23,6 +24,11 @@ struct OsError {
   int System = 0;
   explicit operator bool() const { return Code != 0; }
 };
+
+// The run-time error of a failed call on the file Unit in the operation Op.
+inline RunError RunErrorAt(OsError E, FileUnit Unit, std::uint16_t Op) {
+  return {E.Code, Unit, Op, E.System};
+}
 
 // Reasons the system does not give itself.
 inline constexpr int kNotARegularFile = -1;  // a source that is a device, FIFO or folder once open

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lib/stringu.h"
+
 // A line's lead: its first byte after the spaces that pad it. This is the
 // one definition of it, for the marks, the reader and the extractor's keyword
 // tests alike.
@@ -18,9 +20,7 @@ inline constexpr char kLeadPad = ' ';
 // Where the lead of Line is: the place of its first byte that is not
 // kLeadPad, or Line.size() when there is none.
 inline std::size_t LeadAt(std::string_view Line) {
-  std::size_t P = 0;
-  while (P < Line.size() && Line[P] == kLeadPad) ++P;
-  return P;
+  return Line.size() - TrimView(Line, OnLeft, kLeadPad).size();
 }
 
 // Up to four bytes: those whose lines a reader asks for most, or the leads

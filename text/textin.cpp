@@ -69,7 +69,7 @@ TextIn::~TextIn() {
 }
 
 void TextIn::Raise(OsError E, std::uint16_t Op) {
-  throw RunError{E.Code, unit_, Op, E.System};
+  throw RunErrorAt(E, unit_, Op);
 }
 
 void TextIn::Start(bool FromMemory) {
@@ -80,7 +80,6 @@ void TextIn::Start(bool FromMemory) {
   cut_lines_ = 0;
   reads_ = 0;
   first_line_lf_ = false;
-  first_read_ = true;
   cur_ = 0;
   if (!buf_) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
@@ -140,9 +139,8 @@ bool TextIn::Fill() {
   Mark(0);
   if (end_ < Got) ended_ = true;
   Got = end_;
-  if (first_read_) {
+  if (reads_ == 1) {
     // LF line ends show in the first line: it holds an LF and reads as one.
-    first_read_ = false;
     const void* Cr = std::memchr(buf_.get(), '\r', Got);
     std::size_t First =
         Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;

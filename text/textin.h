@@ -92,7 +92,6 @@ class TextIn {
   std::size_t cut_lines_ = 0;
   std::size_t reads_ = 0;
   bool first_line_lf_ = false;
-  bool first_read_ = false;  // the next read is the file's first
   char line_[kMaxLine];
 };
 

@@ -13,7 +13,7 @@ TextOut::~TextOut() {
 
 void TextOut::Raise(OsError E, std::uint16_t Op) {
   len_ = 0;
-  throw RunError{E.Code, unit_, Op, E.System};
+  throw RunErrorAt(E, unit_, Op);
 }
 
 void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush) {
