@@ -55,7 +55,7 @@ void SayAboutSource(Run& R) {
 
 // Why nothing matched, as far as the search can tell.
 void SayAboutNoMatch(const Run& R, std::string_view WildCard) {
-  const Listing& L = R.Found;
+  const ListedSpec& L = R.Found.Specs[R.SpecAt];
   if (L.OpenError) {
     R.Say("trevant: cannot open " + FolderWords(L.Dir) + ": " + OsErrorText(L.OpenError.System));
     return;
@@ -71,8 +71,9 @@ void SayAboutNoMatch(const Run& R, std::string_view WildCard) {
           Quoted(std::string(WildCard) + "*.PAS"));
     return;
   }
-  std::string Line =
-      "trevant: no file in " + FolderWords(L.Dir) + " matches " + Quoted(ShownName(L.Pattern));
+  std::string Line = "trevant: no file in " + FolderWords(L.Dir) +
+                     (R.Recursive ? " or below it" : "") + " matches " +
+                     Quoted(ShownName(L.Pattern));
   if (OsIsDirectory(WildCard)) {
     Line += ", which is a folder: to document its units, give " +
             Quoted(std::string(WildCard) + std::string(DirSeparators().substr(0, 1)) + "*.PAS");
@@ -83,17 +84,15 @@ void SayAboutNoMatch(const Run& R, std::string_view WildCard) {
   R.Say(Line);
 }
 
-void SayAboutUsage(const Run& R, std::size_t Count) {
-  if (Count == 0) {
-    R.Say("trevant: no file specification was given; for example: trevant " +
-          Quoted(ExampleSpec()) + " (trevant --help tells more)");
-  } else {
-    R.Say("trevant: " + std::to_string(Count) +
-          " words were given where one file specification is expected; a specification with "
-          "wildcards or spaces must be quoted, as in trevant " +
-          Quoted(ExampleSpec()) +
-          " (unquoted, the shell may have expanded it into the names it matches)");
-  }
+void SayAboutUnopenedFolder(const Run& R, std::string_view Below, OsError Why) {
+  const ListedSpec& L = R.Found.Specs[R.SpecAt];
+  R.Say("trevant: cannot open the folder " + Quoted(ShownName(L.Dir + std::string(Below))) + ": " +
+        OsErrorText(Why.System) + "; its files are not documented");
+}
+
+void SayAboutUsage(const Run& R) {
+  R.Say("trevant: no file specification was given; for example: trevant " + Quoted(ExampleSpec()) +
+        " (trevant --help tells more)");
 }
 
 void SayAboutError(const Run& R, const RunError& E) {
@@ -109,7 +108,7 @@ void SayAboutError(const Run& R, const RunError& E) {
       Who = ShownName(R.Dest);
       break;
     default:
-      Who = FolderWords(R.Found.Dir);
+      Who = FolderWords(R.SpecAt < R.Found.Specs.size() ? R.Found.Specs[R.SpecAt].Dir : "");
       break;
   }
   std::string_view What;

@@ -10,16 +10,21 @@
 
 #include "app/run.h"
 #include "lib/runerror.h"
+#include "os/osfile.h"
 
 // After a unit's progress line: LF line ends, lines cut, no IMPLEMENTATION
 // line, a block left open.
 void SayAboutSource(Run& R);
 
-// Why nothing matched WildCard, as far as the listing in R.Found tells.
+// Why nothing matched WildCard, the specification at work, as far as its
+// listing tells.
 void SayAboutNoMatch(const Run& R, std::string_view WildCard);
 
-// Why the usage line was printed for Count words.
-void SayAboutUsage(const Run& R, std::size_t Count);
+// A folder below the specification at work that could not be opened.
+void SayAboutUnopenedFolder(const Run& R, std::string_view Below, OsError Why);
+
+// Why the usage line was printed: no file specification was given.
+void SayAboutUsage(const Run& R);
 
 // Beside the run-time error line: the file, the operation, the reason.
 void SayAboutError(const Run& R, const RunError& E);

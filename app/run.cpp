@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/commandline.h"
 #include "app/diagnostics.h"
 #include "app/extractor.h"
 #include "app/help.h"
@@ -42,6 +43,10 @@ std::string_view SkipWords(Skip S) {
       return "  Skipped: the name is too long";
     case Skip::kNotHere:
       return "  Skipped: the name is not a file name here";
+    case Skip::kFolderLink:
+      return "  Skipped: the destination folder is a link";
+    case Skip::kFolderNotFolder:
+      return "  Skipped: the destination folder is not a folder";
     case Skip::kSource:
       return "  Skipped: the destination is the source file";
     case Skip::kStdout:
@@ -52,6 +57,8 @@ std::string_view SkipWords(Skip S) {
       return "  Skipped: the destination was written by this run";
     case Skip::kLink:
       return "  Skipped: the destination is a link";
+    case Skip::kNotRegular:
+      return "  Skipped: the destination is not a regular file";
     case Skip::kNone:
       break;
   }
@@ -60,7 +67,7 @@ std::string_view SkipWords(Skip S) {
 
 // What the name alone tells: a name past 79 bytes would be cut, lose its
 // .INT and could name another source; one that holds a directory separator
-// would be written outside the current directory, or not be a file at all.
+// would be written outside its folder, or not be a file at all.
 Skip NameSkip(std::string_view Dest) {
   if (Dest.size() > kMaxDocName) return Skip::kTooLong;
   if (Dest.find_first_of(DirSeparators()) != std::string_view::npos) return Skip::kNotHere;
@@ -70,7 +77,9 @@ Skip NameSkip(std::string_view Dest) {
 // What an existing destination must not be: the source (creating it would
 // empty it before it is read), the log on standard output or error, a file
 // this run has written (a second source of the same base name would replace
-// it), or a link (writing it would change the file it names, anyone's).
+// it), a link (writing it would change the file it names, anyone's), or a
+// FIFO, socket or device (writing it would feed a program or a disk). A
+// folder is left to the create, which fails on it.
 Skip ExistingSkip(const Run& R, const NameInfo& D, const FileId* Source) {
   if (!D.Exists) return Skip::kNone;
   if (D.Resolves) {
@@ -79,35 +88,123 @@ Skip ExistingSkip(const Run& R, const NameInfo& D, const FileId* Source) {
     if (R.HasStderr && D.Id == R.StderrId) return Skip::kStderr;
     if (R.Written.Contains(D.Id)) return Skip::kWritten;
   }
-  return D.Link ? Skip::kLink : Skip::kNone;
+  if (D.Link) return Skip::kLink;
+  return D.Kind == NameKind::kOther ? Skip::kNotRegular : Skip::kNone;
+}
+
+// Calls Each with the name of every folder of Below, a path whose folder
+// names each end in the platform's separator.
+template <class Fn>
+void ForEachFolder(std::string_view Below, Fn Each) {
+  const char Sep = DirSeparators()[0];
+  for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string_view::npos; At = End + 1)
+    Each(Below.substr(At, End - At));
+}
+
+std::size_t FolderCount(std::string_view Below) {
+  std::size_t N = 0;
+  ForEachFolder(Below, [&](std::string_view) { ++N; });
+  return N;
+}
+
+// Moves F into the folder Name in it, or says why it cannot.
+OsError Enter(OsFolder& F, std::string_view Name) {
+  OsFolder Next;
+  OsError E = OsEnterFolder(F, Name, &Next);
+  OsCloseFolder(&F);
+  F = Next;
+  return E;
+}
+
+// Holds the folder of the sources at Below in the specification's folder:
+// each folder below it entered in turn, never through a link.
+void EnterSourceFolder(Run& R, std::string_view Below, OsError SpecDirError) {
+  OsCloseFolder(&R.SubDir);
+  R.SourceDir = &R.SpecDir;
+  R.SourceDirError = SpecDirError;
+  ForEachFolder(Below, [&](std::string_view Name) {
+    if (R.SourceDirError) return;
+    OsFolder Next;
+    R.SourceDirError = OsEnterFolder(*R.SourceDir, Name, &Next);
+    OsCloseFolder(&R.SubDir);
+    R.SubDir = Next;
+    R.SourceDir = &R.SubDir;
+  });
+}
+
+// Enters the documentation folders of Below that already exist, from the
+// current folder on, up to the first that does not; a folder on the way
+// that is a link or no folder skips every file of Below.
+void EnterDocFolders(Run& R, std::string_view Below) {
+  OsCloseFolder(&R.DestDir);
+  R.DestAt = 0;
+  R.DestSkip = Skip::kNone;
+  bool Missing = false;
+  ForEachFolder(Below, [&](std::string_view Name) {
+    if (Missing || R.DestSkip != Skip::kNone) return;
+    NameInfo I = OsLookUp(R.DestDir, Name);
+    if (!I.Exists) {
+      Missing = true;
+    } else if (I.Kind != NameKind::kFolder || I.Link) {
+      R.DestSkip =
+          I.Kind == NameKind::kOther && I.Link ? Skip::kFolderLink : Skip::kFolderNotFolder;
+    } else if (OsError E = Enter(R.DestDir, Name)) {
+      Fail(E, kDocUnit, kOpCreate);
+    } else {
+      ++R.DestAt;
+    }
+  });
+}
+
+// Makes the documentation folders of Below from the first missing one on.
+void MakeDocFolders(Run& R, std::string_view Below) {
+  std::size_t I = 0;
+  ForEachFolder(Below, [&](std::string_view Name) {
+    if (I++ < R.DestAt) return;
+    if (OsError E = OsMakeFolder(R.DestDir, Name)) Fail(E, kDocUnit, kOpCreate);
+    if (OsError E = Enter(R.DestDir, Name)) Fail(E, kDocUnit, kOpCreate);
+    ++R.DestAt;
+  });
 }
 
 }  // namespace
 
-Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Dir,
-                   std::string_view Name, const std::string& OutFile) {
-  R.Source.assign(Dir).append(Name);
-  R.Dest = OutFile;
-  OsHandle In = -1, Out = -1;
+Run::~Run() {
+  OsCloseFolder(&SpecDir);
+  OsCloseFolder(&SubDir);
+  OsCloseFolder(&DestDir);
+}
+
+Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
+                   std::string_view Name, std::string_view OutFile) {
+  const bool DestReady = R.DestAt == FolderCount(Below);
+  OsHandle In = kNoHandle, Out = kNoHandle;
   FileId SourceId, DestId;
-  if (OsError E = OsOpenRead(Dir, Name, &In, &SourceId)) {
+  OsError E = R.SourceDirError;
+  if (!E) E = OsOpenRead(*R.SourceDir, Name, &In, &SourceId);
+  if (E) {
     // A destination that must not be written is reported as such even when
     // its source cannot be read.
-    NameInfo S = OsLookUp(Dir, Name);
-    Skip K = ExistingSkip(R, OsLookUp("", OutFile), S.Resolves ? &S.Id : nullptr);
-    if (K != Skip::kNone) return K;
+    if (DestReady) {
+      NameInfo S = R.SourceDirError ? NameInfo() : OsLookUp(*R.SourceDir, Name);
+      Skip K = ExistingSkip(R, OsLookUp(R.DestDir, OutFile), S.Resolves ? &S.Id : nullptr);
+      if (K != Skip::kNone) return K;
+    }
     Fail(E, kSourceUnit, kOpOpen);
   }
   R.FI.Open(In);
-  // A new name is created at once; only a name that exists is looked at.
-  OsError E = OsCreateNew(OutFile, &Out, &DestId);
+  // Folders are made only for a file that will be written; a new name is
+  // created at once; only a name that exists is looked at.
+  if (!DestReady) MakeDocFolders(R, Below);
+  E = OsCreateNew(R.DestDir, OutFile, &Out, &DestId);
   if (E.Code == exitcode::kFileExists) {
-    Skip K = ExistingSkip(R, OsLookUp("", OutFile), &SourceId);
+    NameInfo D = OsLookUp(R.DestDir, OutFile);
+    Skip K = ExistingSkip(R, D, &SourceId);
     if (K != Skip::kNone) {
       R.FI.Close();
       return K;
     }
-    E = OsCreateOver(OutFile, &Out, &DestId);
+    E = OsCreateOver(R.DestDir, OutFile, D.Id, &Out, &DestId);
   }
   if (E) Fail(E, kDocUnit, kOpCreate);
   R.Written.Add(DestId);
@@ -121,34 +218,53 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view D
   return Skip::kNone;
 }
 
-void SearchFiles(Run& R, std::string_view WildCard) {
-  ListMatches(WildCard, R.Found);
-  DocumentMatches(R, WildCard);
+void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards, bool Recursive) {
+  R.Found.Clear();
+  for (std::string_view W : WildCards) ListMatches(W, Recursive, WildCards.size() > 1, R.Found);
+  DocumentMatches(R, WildCards);
 }
 
-void DocumentMatches(Run& R, std::string_view WildCard) {
+void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   TextOut& Con = R.Con;
-  Listing& Found = R.Found;
-  if (Found.ReadError) Fail(Found.ReadError, kSearchUnit, kOpRead);
-  if (Found.Names.size() == 0) SayAboutNoMatch(R, WildCard);
+  const Listing& Found = R.Found;
   R.HasStdout = OsStandardFile(1, &R.StdoutId);
   R.HasStderr = OsStandardFile(2, &R.StderrId);
   R.Written.Clear();
   R.Written.Reserve(Found.Names.size());
   const LongString Mask("*.INT");
-  for (std::size_t I = 0; I < Found.Names.size(); ++I) {
-    std::string_view Name = Found.Names[I];
-    LongString DestFile = MaskWildcards(LongString(Name), Mask);
-    R.Shown.clear();
-    AppendShownName(Name, R.Shown);
-    R.Shown.append(" -=> ");
-    AppendShownName(DestFile.view(), R.Shown);
-    Con.Write(R.Shown);
-    Skip K = NameSkip(DestFile.view());
-    if (K == Skip::kNone) K = GrabInterface(R, true, true, Found.Dir, Name, DestFile.str());
-    Con.Write(SkipWords(K));
-    Con.WriteLn();
-    if (K == Skip::kNone) SayAboutSource(R);
+  for (R.SpecAt = 0; R.SpecAt < Found.Specs.size(); ++R.SpecAt) {
+    const ListedSpec& Spec = Found.Specs[R.SpecAt];
+    if (Spec.ReadError) Fail(Spec.ReadError, kSearchUnit, kOpRead);
+    if (Spec.FirstFolder == Spec.EndFolder) SayAboutNoMatch(R, WildCards[R.SpecAt]);
+    for (const auto& [Path, Why] : Spec.Unopened) SayAboutUnopenedFolder(R, Path, Why);
+    // The specification's folder is held from its first match to its last, so
+    // that a folder renamed under the run is still the one read.
+    OsCloseFolder(&R.SpecDir);
+    OsError SpecDirError;
+    if (Spec.FirstFolder != Spec.EndFolder) SpecDirError = OsOpenFolder(Spec.Dir, &R.SpecDir);
+    for (std::size_t F = Spec.FirstFolder; F < Spec.EndFolder; ++F) {
+      const ListedFolder& Folder = Found.Folders[F];
+      EnterSourceFolder(R, Folder.Below, SpecDirError);
+      EnterDocFolders(R, Folder.Below);
+      for (std::size_t I = Folder.First; I < Folder.End; ++I) {
+        std::string_view Name = Found.Names[I];
+        LongString DestFile = MaskWildcards(LongString(Name), Mask);
+        R.Source.assign(Spec.Dir).append(Folder.Below).append(Name);
+        R.Dest.assign(Folder.Below).append(DestFile.view());
+        R.Shown.clear();
+        AppendShownName(Folder.Below, R.Shown);
+        AppendShownName(Name, R.Shown);
+        R.Shown.append(" -=> ");
+        AppendShownName(R.Dest, R.Shown);
+        Con.Write(R.Shown);
+        Skip K = NameSkip(DestFile.view());
+        if (K == Skip::kNone) K = R.DestSkip;
+        if (K == Skip::kNone) K = GrabInterface(R, true, true, Folder.Below, Name, DestFile.view());
+        Con.Write(SkipWords(K));
+        Con.WriteLn();
+        if (K == Skip::kNone && !R.Quiet) SayAboutSource(R);
+      }
+    }
   }
   Con.WriteLn();
   Con.WriteLn();
@@ -158,28 +274,34 @@ void DocumentMatches(Run& R, std::string_view WildCard) {
 }
 
 int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const SayFn& Say) {
-  Run R(Console, Say);
+  CommandLine C = ParseCommandLine(Words);
+  // Quiet, the console's lines go nowhere; a run-time error line still goes
+  // to the console.
+  TextOut Nowhere(kConsoleUnit, 4096);
+  Nowhere.AssignNowhere();
+  Run R(C.Quiet ? Nowhere : Console, Say);
+  R.Quiet = C.Quiet;
+  R.Recursive = C.Recursive;
   try {
-    if (Words.size() == 1 && IsHelpWord(Words[0])) {
+    if (C.What == CommandLine::kHelp) {
       WriteHelp(Console);
       Console.Flush();
       return exitcode::kOk;
     }
-    if (Words.size() == 1 && IsVersionWord(Words[0])) {
+    if (C.What == CommandLine::kVersion) {
       WriteVersion(Console);
       Console.Flush();
       return exitcode::kOk;
     }
-    std::size_t First = !Words.empty() && Words[0] == "--" ? 1 : 0;
-    for (std::string_view Line : kBannerLines) Console.WriteLn(Line);
-    if (Words.size() - First == 1) {
-      SearchFiles(R, Words[First]);
+    for (std::string_view Line : kBannerLines) R.Con.WriteLn(Line);
+    if (C.What == CommandLine::kRun) {
+      SearchFiles(R, C.Specs, C.Recursive);
     } else {
-      Console.WriteLn("Usage:  TREVANT filespec");
-      SayAboutUsage(R, Words.size() - First);
+      R.Con.WriteLn("Usage:  TREVANT filespec");
+      SayAboutUsage(R);
     }
-    Console.WriteLn();
-    Console.Flush();
+    R.Con.WriteLn();
+    R.Con.Flush();
     return exitcode::kOk;
   } catch (const RunError& E) {
     try {

@@ -1,8 +1,9 @@
-// One run of the tool: the command line's words (one file specification, or
-// --help, --version), the banner, the scan of the specification, the
-// documentation file of each match and the total. A Run holds all that lasts
-// for a run; a failed file or console operation ends it through RunError,
-// which only RunTrevant catches. Words for people go to Say, never to the console.
+// One run of the tool: the command line's words (file specifications with
+// their options, or --help, --version), the banner, the listing of every
+// specification, the documentation file of each match and the total. A Run
+// holds all that lasts for a run; a failed file or console operation ends it
+// through RunError, which only RunTrevant catches. Words for people go to
+// Say, never to the console.
 #ifndef TREVANT_APP_RUN_H_
 #define TREVANT_APP_RUN_H_
 
@@ -16,6 +17,7 @@
 #include "lib/fileidset.h"
 #include "lib/runerror.h"
 #include "os/findfile.h"
+#include "os/osfile.h"
 #include "text/textin.h"
 #include "text/textout.h"
 
@@ -23,13 +25,31 @@
 using SayFn = std::function<void(std::string_view Line)>;
 
 // Why a match is not documented. Each has its words on the console line.
-enum class Skip { kNone, kTooLong, kNotHere, kSource, kStdout, kStderr, kWritten, kLink };
+enum class Skip {
+  kNone,
+  kTooLong,
+  kNotHere,
+  kFolderLink,
+  kFolderNotFolder,
+  kSource,
+  kStdout,
+  kStderr,
+  kWritten,
+  kLink,
+  kNotRegular,
+};
 
 struct Run {
   Run(TextOut& Console, SayFn SayLine) : Con(Console), Say(std::move(SayLine)) {}
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   std::int32_t TotalFuncs = 0;  // markers counted over the whole run
-  Listing Found;                // the matches of the specification
+  bool Quiet = false;           // only errors and specifications that matched nothing are said
+  bool Recursive = false;       // the folders below each specification's are searched too
+  Listing Found;                // the matches of every specification
+  std::size_t SpecAt = 0;       // the specification at work
   // One source and one documentation file are open at a time; their buffers
   // serve every file of the run.
   TextIn FI{kSourceUnit};
@@ -41,6 +61,17 @@ struct Run {
   bool HasStdout = false, HasStderr = false;
   FileId StdoutId, StderrId;
   FileIdSet Written;
+  // The folder of the specification at work and the folder below it of the
+  // sources at work, held open (or why they could not be entered), and the
+  // documentation folder for them: held once every folder on its way below
+  // the current one is entered (DestAt of them), or the skip that a folder on
+  // the way gives.
+  OsFolder SpecDir, SubDir;
+  const OsFolder* SourceDir = &SpecDir;
+  OsError SourceDirError;
+  OsFolder DestDir;
+  std::size_t DestAt = 0;
+  Skip DestSkip = Skip::kNone;
   // The files at work, named for the words beside a run-time error.
   std::string Source, Dest;
   // Room for a name as shown and a line for people, kept for the whole run
@@ -49,19 +80,22 @@ struct Run {
   Extracted Last;  // what the last documented unit gave
 };
 
-// Writes OutFile from the source Dir + Name, adds its markers to
-// TotalFuncs and appends "  Functions/Procedures:" and the count to the
-// console line. A destination that exists is looked at first: when it must
-// not be written, nothing is opened for writing and the reason is returned.
-Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Dir,
-                   std::string_view Name, const std::string& OutFile);
+// Writes the documentation file OutFile, in the documentation folder at work
+// (below it, Below's folders are made first where missing), from the source
+// Name in the source folder at work; adds its markers to TotalFuncs and
+// appends "  Functions/Procedures:" and the count to the console line. A
+// destination that exists is looked at first: when it must not be written,
+// nothing is opened for writing and the reason is returned.
+Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
+                   std::string_view Name, std::string_view OutFile);
 
-// Documents every ordinary file that matches WildCard, then prints the total.
-void SearchFiles(Run& R, std::string_view WildCard);
+// Lists every specification, documents every match, then prints the total.
+void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards, bool Recursive);
 
 // The part of SearchFiles after the listing: documents the matches in R.Found
-// (or ends the run with the listing's error), then prints the total.
-void DocumentMatches(Run& R, std::string_view WildCard);
+// in order (or ends the run with a listing's error at its turn), then prints
+// the total. WildCards are the words the specifications were given as.
+void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards);
 
 // The whole run for the command line's words, written to Console, with words
 // for people to Say; returns the process exit code.

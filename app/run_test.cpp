@@ -57,10 +57,15 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   TextOut Console(kConsoleUnit, 4096);
   Console.AssignMemory(&Out);
   ::Run R(Console, [&](std::string_view Line) { Said.append(Line).push_back('\n'); });
+  ListedSpec& Spec = R.Found.Specs.emplace_back();
+  Spec.Pattern = "*.PAS";
+  Spec.ReadError = {161, 5};
+  Spec.EndFolder = 1;
+  R.Found.Folders.push_back({"", 0, 1});
   R.Found.Names.Add("FOO.PAS");
-  R.Found.ReadError = {161, 5};
+  const std::vector<std::string_view> Words = {"*.PAS"};
   try {
-    DocumentMatches(R, "*.PAS");
+    DocumentMatches(R, Words);
     ADD_FAILURE() << "a failed listing was documented";
   } catch (const RunError& E) {
     EXPECT_EQ(E.Code, 161);
@@ -70,8 +75,8 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   EXPECT_EQ(Out, "");
   EXPECT_FALSE(Exists(Dir / "FOO.INT"));
 
-  R.Found.ReadError = {};
-  DocumentMatches(R, "*.PAS");
+  Spec.ReadError = {};
+  DocumentMatches(R, Words);
   std::filesystem::current_path(Was);
   // The run's last empty line is the entry's, after the scan.
   std::string Scan = "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2);

@@ -34,7 +34,11 @@ std::string_view NameList::operator[](std::size_t I) const {
   return At(at_[I]);
 }
 
-void NameList::SortBytewise() {
-  std::sort(at_.begin(), at_.end(),
+void NameList::Truncate(std::size_t N) {
+  if (N < at_.size()) at_.resize(N);
+}
+
+void NameList::SortBytewise(std::size_t First) {
+  std::sort(at_.begin() + static_cast<std::ptrdiff_t>(First), at_.end(),
             [this](std::uint32_t A, std::uint32_t B) { return At(A) < At(B); });
 }

@@ -15,7 +15,10 @@ class NameList {
   void Clear();
   // Names longer than kMaxName bytes are kept as their first kMaxName bytes.
   void Add(std::string_view Name);
-  void SortBytewise();
+  // Puts the names from the First on in byte order.
+  void SortBytewise(std::size_t First = 0);
+  // Drops the names from the N-th on.
+  void Truncate(std::size_t N);
   std::size_t size() const { return at_.size(); }
   // Valid until the next Clear.
   std::string_view operator[](std::size_t I) const;

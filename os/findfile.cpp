@@ -1,18 +1,33 @@
 #include "os/findfile.h"
 
-void SplitSpec(std::string_view Spec, Listing& L) {
-  std::size_t Cut = Spec.find_last_of(DirSeparators());
-  std::size_t NameAt = Cut == std::string_view::npos ? 0 : Cut + 1;
-  L.Dir.assign(Spec.substr(0, NameAt));
-  L.Pattern.assign(Spec.substr(NameAt));
-  L.Names.Clear();
-  L.OpenError = {};
-  L.ReadError = {};
+void Listing::Clear() {
+  Specs.clear();
+  Folders.clear();
+  Names.Clear();
+  Seen.Clear();
 }
 
-void FinishListing(Listing& L) {
-  if (L.ReadError)
-    L.Names.Clear();
-  else
-    L.Names.SortBytewise();
+ListedSpec& StartSpec(std::string_view Spec, Listing& L) {
+  std::size_t Cut = Spec.find_last_of(DirSeparators());
+  std::size_t NameAt = Cut == std::string_view::npos ? 0 : Cut + 1;
+  ListedSpec& S = L.Specs.emplace_back();
+  S.Dir.assign(Spec.substr(0, NameAt));
+  S.Pattern.assign(Spec.substr(NameAt));
+  S.FirstFolder = S.EndFolder = L.Folders.size();
+  return S;
+}
+
+void EndFolder(Listing& L, std::size_t First, std::string Below) {
+  if (L.Names.size() == First) return;
+  L.Names.SortBytewise(First);
+  L.Folders.push_back({std::move(Below), First, L.Names.size()});
+}
+
+void EndSpec(Listing& L) {
+  ListedSpec& S = L.Specs.back();
+  if (S.ReadError && S.FirstFolder < L.Folders.size()) {
+    L.Names.Truncate(L.Folders[S.FirstFolder].First);
+    L.Folders.resize(S.FirstFolder);
+  }
+  S.EndFolder = L.Folders.size();
 }

@@ -1,39 +1,74 @@
-// The directory search: the ordinary files that match a file specification
-// (a directory part, then a name pattern with * and ?), taken once, in byte
-// order. A listing answers its matches, or why the folder could not be
-// opened, or the error that stopped its reading part way.
+// The directory search: the ordinary files that match each file specification
+// of a run (a directory part, then a name pattern with * and ?), taken once
+// when the run starts. Within a folder its matches come in byte order; with
+// Recursive, then its subfolders in byte order, depth first (hidden folders
+// and links to folders are not entered). A specification's listing answers
+// its matches, or why its folder could not be opened, or the error that
+// stopped its reading part way.
 #ifndef TREVANT_OS_FINDFILE_H_
 #define TREVANT_OS_FINDFILE_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "lib/fileidset.h"
 #include "lib/namelist.h"
 #include "os/osfile.h"
 
-struct Listing {
+// One specification of the run.
+struct ListedSpec {
   std::string Dir;      // the specification up to its last directory separator, as typed
   std::string Pattern;  // the rest: the name pattern
-  NameList Names;       // the matching names, as stored, in byte order
-  // The folder could not be opened (Names is empty): why, for people; the
-  // search itself is not an error.
+  std::size_t FirstFolder = 0, EndFolder = 0;  // its folders, Listing::Folders[First, End)
+  // The folder could not be opened (no matches): why, for people; the search
+  // itself is not an error.
   OsError OpenError;
-  // The folder was opened but not read to its end: the run's error (Names is empty).
+  // A folder of it was opened but not read to its end: the run's error (no matches).
   OsError ReadError;
+  // Folders below it that could not be opened, and why: their files are not listed.
+  std::vector<std::pair<std::string, OsError>> Unopened;
 };
 
-// Fills L for the specification Spec, used whole.
-void ListMatches(std::string_view Spec, Listing& L);
+// A folder that holds matches.
+struct ListedFolder {
+  // Its path below its specification's folder, each folder's name followed by
+  // the platform's separator; "" for that folder itself.
+  std::string Below;
+  std::size_t First = 0, End = 0;  // its matches, Listing::Names[First, End)
+};
+
+struct Listing {
+  std::vector<ListedSpec> Specs;
+  std::vector<ListedFolder> Folders;
+  NameList Names;  // the matching names, as stored
+  // With more than one specification: the files listed so far, so that a
+  // file an earlier specification matched is not listed again.
+  FileIdSet Seen;
+  void Clear();
+};
+
+// Adds to L the listing of the specification Spec, used whole; with
+// Recursive, of the folders below its folder too. When Unique is set, a file
+// that an earlier specification listed is left out.
+void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L);
 
 // The bytes that end a specification's directory part here: "/" on POSIX;
-// "\", "/" and ":" on Windows.
+// "\", "/" and ":" on Windows. The first is the one the tool writes.
 std::string_view DirSeparators();
 
-// For the platform sides: empties L and splits Spec at the last of the
-// separators into L.Dir and L.Pattern.
-void SplitSpec(std::string_view Spec, Listing& L);
-// For the platform sides, once L.Names holds every match: puts them in byte
-// order, or drops them all when the listing failed.
-void FinishListing(Listing& L);
+// For the platform sides: a new specification in L, Spec split at the last
+// of the separators into its Dir and Pattern.
+ListedSpec& StartSpec(std::string_view Spec, Listing& L);
+// For the platform sides: the names added since First are the matches of
+// the folder Below; puts them in byte order and records the folder when it
+// holds any.
+void EndFolder(Listing& L, std::size_t First, std::string Below);
+// For the platform sides, once the specification is listed: drops all its
+// matches when its listing failed.
+void EndSpec(Listing& L);
 
 #endif  // TREVANT_OS_FINDFILE_H_

@@ -31,25 +31,50 @@ inline RunError RunErrorAt(OsError E, FileUnit Unit, std::uint16_t Op) {
 }
 
 // Reasons the system does not give itself.
-inline constexpr int kNotARegularFile = -1;  // a source that is a device, FIFO or folder once open
+inline constexpr int kNotARegularFile =
+    -1;  // a source that is a device, FIFO, socket or folder once open
 inline constexpr int kWriteIncomplete = -2;  // a write that wrote nothing
 inline constexpr int kMoreThanOneName = -3;  // a file with a second name, which may be anyone's
+inline constexpr int kNotTheFileSeen = -4;   // a name that led to another file when it was opened
+inline constexpr int kNotAFolder = -5;  // a folder on the way that is a link or a file once opened
 
 // The reason in plain words: the tool's own, or as the system says it.
 std::string OsErrorText(int System);
 // The system's words for one of its codes (strerror, FormatMessageW).
 std::string OsSystemErrorText(int System);
 
-// Opens Dir + Name for reading without blocking or taking a terminal: it must
+// A folder held open, so that the names in it are opened relative to it and
+// it cannot be swapped for another under the run. The default value is the
+// current folder, not held. Where holds what the platform needs besides the
+// handle (on Windows the folder's full \\?\ path, as UTF-8).
+inline constexpr OsHandle kNoHandle = -1;
+struct OsFolder {
+  OsHandle H = kNoHandle;
+  std::string Where;
+};
+
+// Opens the folder Path as the user named it ("" the current folder): a link
+// to a folder is followed.
+OsError OsOpenFolder(std::string_view Path, OsFolder* F);
+// Opens the folder Name in In, never through a link (else 3, kNotAFolder).
+OsError OsEnterFolder(const OsFolder& In, std::string_view Name, OsFolder* F);
+// Makes the folder Name in In.
+OsError OsMakeFolder(const OsFolder& In, std::string_view Name);
+void OsCloseFolder(OsFolder* F);  // back to the default value; unchecked
+
+// Opens Name in In for reading without blocking or taking a terminal: it must
 // be a regular file once open (else 2, the file that matched is gone). *Id is
 // the file's identity.
-OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, FileId* Id);
-// Creates the file Name in the current directory, only when no such name
-// exists (even a dangling link): kFileExists otherwise.
-OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id);
-// Opens the existing file Name to be written, never through a symbolic link
-// (3) nor into a file with more than one name (5), and empties it.
-OsError OsCreateOver(std::string_view Name, OsHandle* H, FileId* Id);
+OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id);
+// Creates the file Name in In, only when no such name exists (even a dangling
+// link): kFileExists otherwise.
+OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id);
+// Opens the existing file Name in In to be written, never through a symbolic
+// link (3), and empties it only when the open file is the very file Seen (the
+// identity a look at the name gave), a regular file of one name: else 5, and
+// nothing is changed.
+OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
+                     FileId* Id);
 OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
 OsError OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
 // OsWrite for a terminal: on Windows the console is given characters.
@@ -61,14 +86,17 @@ bool OsIsTerminal(OsHandle H);  // a terminal or console, not a file or pipe
 
 // What a name holds, looked at without following a link: whether it exists,
 // whether it is a link (a symbolic link, or a file with more than one name),
-// and the identity of the file it leads to, when it leads to one.
+// what kind of file the name itself is, and the identity of the file it
+// leads to, when it leads to one (for a name that is no link, its own).
+enum class NameKind { kRegular, kFolder, kOther };
 struct NameInfo {
   bool Exists = false;
   bool Link = false;
   bool Resolves = false;
+  NameKind Kind = NameKind::kOther;
   FileId Id;
 };
-NameInfo OsLookUp(std::string_view Dir, std::string_view Name);
+NameInfo OsLookUp(const OsFolder& In, std::string_view Name);
 bool OsIsDirectory(std::string_view Path);
 
 // The file that standard output (Which 1) or standard error (2) writes to,

@@ -16,10 +16,10 @@ OsError Fail(int Err, IoOp Op) {
   return {DosErrorFromErrno(Err, Op), Err};
 }
 
-std::string Join(std::string_view Dir, std::string_view Name) {
-  std::string Path(Dir);
-  Path.append(Name);
-  return Path;
+// The descriptor names are taken relative to: the folder's, or the current
+// folder's.
+int DirFd(const OsFolder& In) {
+  return In.H == kNoHandle ? AT_FDCWD : static_cast<int>(In.H);
 }
 
 FileId IdOf(const struct stat& St) {
@@ -29,8 +29,9 @@ FileId IdOf(const struct stat& St) {
 // Opens without blocking: a FIFO or device in a file's place must not hang the
 // run. The handle stays non-blocking; OsRead and OsWrite wait where needed.
 // Answers the descriptor, or -1 with errno set.
-int OpenFd(const std::string& Path, int Flags) {
-  return ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+int OpenFd(const OsFolder& In, std::string_view Name, int Flags) {
+  return ::openat(DirFd(In), std::string(Name).c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
 }
 
 // The identity of an open file, or the error of asking for it.
@@ -57,9 +58,43 @@ std::string OsSystemErrorText(int System) {
   return std::strerror(System);
 }
 
-OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, FileId* Id) {
-  int Fd = OpenFd(Join(Dir, Name), O_RDONLY);
+OsError OsOpenFolder(std::string_view Path, OsFolder* F) {
+  std::string P(Path.empty() ? "." : Path);
+  int Fd = ::open(P.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Fd < 0) return Fail(errno, kOpOpen);
+  F->H = Fd;
+  return {};
+}
+
+OsError OsEnterFolder(const OsFolder& In, std::string_view Name, OsFolder* F) {
+  int Fd = ::openat(DirFd(In), std::string(Name).c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Fd < 0) {
+    if (errno == ELOOP || errno == ENOTDIR) return {exitcode::kPathNotFound, kNotAFolder};
+    return Fail(errno, kOpOpen);
+  }
+  F->H = Fd;
+  return {};
+}
+
+OsError OsMakeFolder(const OsFolder& In, std::string_view Name) {
+  if (::mkdirat(DirFd(In), std::string(Name).c_str(), 0777) != 0) return Fail(errno, kOpCreate);
+  return {};
+}
+
+void OsCloseFolder(OsFolder* F) {
+  if (F->H != kNoHandle) ::close(static_cast<int>(F->H));
+  *F = OsFolder();
+}
+
+// A socket in a file's place cannot be opened at all (ENXIO): it is no
+// regular file either.
+OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
+  int Fd = OpenFd(In, Name, O_RDONLY);
+  if (Fd < 0) {
+    if (errno == ENXIO) return {exitcode::kFileNotFound, kNotARegularFile};
+    return Fail(errno, kOpOpen);
+  }
   struct stat St;
   if (OsError E = Identify(Fd, kOpOpen, Id, &St)) return CloseAfter(Fd, E);
   if (!S_ISREG(St.st_mode)) return CloseAfter(Fd, {exitcode::kFileNotFound, kNotARegularFile});
@@ -69,8 +104,8 @@ OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, Fil
 
 // O_EXCL with O_NOFOLLOW fails on any name that exists, a link included, so
 // that nothing already there is touched.
-OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
-  int Fd = OpenFd(std::string(Name), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
+  int Fd = OpenFd(In, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (Fd < 0) {
     if (errno == EEXIST) return {exitcode::kFileExists, EEXIST};
     return Fail(errno, kOpCreate);
@@ -81,18 +116,20 @@ OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
   return {};
 }
 
-// Opened without following a symbolic link: one planted after the caller's
-// look at the name is never written through. A regular file is emptied when
-// it has one name; a second makes it another file's too, which is refused.
-OsError OsCreateOver(std::string_view Name, OsHandle* H, FileId* Id) {
-  int Fd = OpenFd(std::string(Name), O_WRONLY | O_NOFOLLOW);
+// Opened without following a symbolic link and without emptying it: one
+// planted after the caller's look at the name is never written through, and a
+// second name or another file slipped in for the moment of the open is seen
+// on the descriptor before a byte changes. Only then is the file emptied.
+OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
+                     FileId* Id) {
+  int Fd = OpenFd(In, Name, O_WRONLY | O_NOFOLLOW);
   if (Fd < 0) return Fail(errno, kOpCreate);
   struct stat St;
   if (OsError E = Identify(Fd, kOpCreate, Id, &St)) return CloseAfter(Fd, E);
-  if (S_ISREG(St.st_mode)) {
-    if (St.st_nlink > 1) return CloseAfter(Fd, {exitcode::kAccessDenied, kMoreThanOneName});
-    if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) return CloseAfter(Fd, Fail(errno, kOpCreate));
-  }
+  if (!S_ISREG(St.st_mode) || *Id != Seen)
+    return CloseAfter(Fd, {exitcode::kAccessDenied, kNotTheFileSeen});
+  if (St.st_nlink > 1) return CloseAfter(Fd, {exitcode::kAccessDenied, kMoreThanOneName});
+  if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) return CloseAfter(Fd, Fail(errno, kOpCreate));
   *H = Fd;
   return {};
 }
@@ -150,14 +187,17 @@ bool OsIsTerminal(OsHandle H) {
   return ::isatty(static_cast<int>(H)) == 1;
 }
 
-NameInfo OsLookUp(std::string_view Dir, std::string_view Name) {
+NameInfo OsLookUp(const OsFolder& In, std::string_view Name) {
   NameInfo I;
-  std::string Path = Join(Dir, Name);
+  std::string N(Name);
   struct stat St;
-  if (::lstat(Path.c_str(), &St) != 0) return I;
+  if (::fstatat(DirFd(In), N.c_str(), &St, AT_SYMLINK_NOFOLLOW) != 0) return I;
   I.Exists = true;
   I.Link = S_ISLNK(St.st_mode) || (S_ISREG(St.st_mode) && St.st_nlink > 1);
-  if (S_ISLNK(St.st_mode) && ::stat(Path.c_str(), &St) != 0) return I;
+  I.Kind = S_ISREG(St.st_mode)   ? NameKind::kRegular
+           : S_ISDIR(St.st_mode) ? NameKind::kFolder
+                                 : NameKind::kOther;
+  if (S_ISLNK(St.st_mode) && ::fstatat(DirFd(In), N.c_str(), &St, 0) != 0) return I;
   I.Resolves = true;
   I.Id = IdOf(St);
   return I;
@@ -191,16 +231,10 @@ void OsReserveStandardHandles() {
   }
 }
 
+// Waits where standard error has no room yet, as standard output does, so
+// that every line arrives whole; any other failure is dropped.
 void OsSayOnStderr(std::string_view Line) {
   std::string Out(Line);
   Out.push_back('\n');
-  const char* P = Out.data();
-  std::size_t N = Out.size();
-  while (N > 0) {
-    ssize_t R = ::write(STDERR_FILENO, P, N);
-    if (R < 0 && errno == EINTR) continue;
-    if (R <= 0) return;
-    P += R;
-    N -= static_cast<std::size_t>(R);
-  }
+  OsWrite(STDERR_FILENO, Out.data(), Out.size());
 }

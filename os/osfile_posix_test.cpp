@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "lib/exitcode.h"
@@ -18,21 +20,30 @@ TEST(OsCreate, NeverWritesThroughALinkPutInPlaceAfterTheCheck) {
   ASSERT_EQ(::link((Dir / "theirs").c_str(), (Dir / "HARD.INT").c_str()), 0);
   OsHandle H = -1;
   FileId Id;
+  OsFolder In;
+  ASSERT_FALSE(OsOpenFolder(Dir.path(), &In));
   for (const char* Name : {"SYM.INT", "DANGLING.INT", "HARD.INT"})
-    EXPECT_EQ(OsCreateNew(Dir / Name, &H, &Id).Code, exitcode::kFileExists) << Name;
-  EXPECT_EQ(OsCreateOver(Dir / "SYM.INT", &H, &Id).Code, exitcode::kPathNotFound);
-  OsError Hard = OsCreateOver(Dir / "HARD.INT", &H, &Id);
+    EXPECT_EQ(OsCreateNew(In, Name, &H, &Id).Code, exitcode::kFileExists) << Name;
+  EXPECT_EQ(OsCreateOver(In, "SYM.INT", OsLookUp(In, "SYM.INT").Id, &H, &Id).Code,
+            exitcode::kPathNotFound);
+  OsError Hard = OsCreateOver(In, "HARD.INT", OsLookUp(In, "HARD.INT").Id, &H, &Id);
   EXPECT_EQ(Hard.Code, exitcode::kAccessDenied);
   EXPECT_EQ(OsErrorText(Hard.System), "The file has more than one name");
   EXPECT_EQ(ReadFile(Dir / "theirs"), Theirs);
   EXPECT_FALSE(Exists(Dir / "nowhere"));
 
-  // A plain file of one name is emptied; a new one is made; either tells its identity.
+  // A file other than the one looked at is never emptied.
   WriteFile(Dir / "OLD.INT", "old");
-  ASSERT_FALSE(OsCreateOver(Dir / "OLD.INT", &H, &Id));
+  WriteFile(Dir / "OTHER.INT", "other");
+  OsError Other = OsCreateOver(In, "OLD.INT", OsLookUp(In, "OTHER.INT").Id, &H, &Id);
+  EXPECT_EQ(Other.Code, exitcode::kAccessDenied);
+  EXPECT_EQ(ReadFile(Dir / "OLD.INT"), "old");
+
+  // A plain file of one name is emptied; a new one is made; either tells its identity.
+  ASSERT_FALSE(OsCreateOver(In, "OLD.INT", OsLookUp(In, "OLD.INT").Id, &H, &Id));
   ASSERT_FALSE(OsWrite(H, "x", 1));
   ASSERT_FALSE(OsClose(H));
-  ASSERT_FALSE(OsCreateNew(Dir / "NEW.INT", &H, &Id));
+  ASSERT_FALSE(OsCreateNew(In, "NEW.INT", &H, &Id));
   ASSERT_FALSE(OsWrite(H, "y", 1));
   ASSERT_FALSE(OsClose(H));
   struct stat St;
@@ -40,6 +51,7 @@ TEST(OsCreate, NeverWritesThroughALinkPutInPlaceAfterTheCheck) {
   EXPECT_EQ(Id, (FileId{static_cast<std::uint64_t>(St.st_dev), St.st_ino}));
   EXPECT_EQ(ReadFile(Dir / "OLD.INT"), "x");
   EXPECT_EQ(ReadFile(Dir / "NEW.INT"), "y");
+  OsCloseFolder(&In);
 }
 
 TEST(OsLookUp, TellsALinkWhatItLeadsToAndAFreeName) {
@@ -48,24 +60,33 @@ TEST(OsLookUp, TellsALinkWhatItLeadsToAndAFreeName) {
   ASSERT_EQ(::symlink("A.PAS", (Dir / "A.INT").c_str()), 0);
   ASSERT_EQ(::symlink("nowhere", (Dir / "D.INT").c_str()), 0);
   ASSERT_EQ(::link((Dir / "A.PAS").c_str(), (Dir / "H.INT").c_str()), 0);
-  NameInfo Source = OsLookUp(Dir.path() + "/", "A.PAS");
+  ASSERT_EQ(::mkfifo((Dir / "F.INT").c_str(), 0644), 0);
+  ASSERT_EQ(::mkdir((Dir / "SUB").c_str(), 0755), 0);
+  OsFolder In;
+  ASSERT_FALSE(OsOpenFolder(Dir.path(), &In));
+  NameInfo Source = OsLookUp(In, "A.PAS");
   ASSERT_TRUE(Source.Exists && Source.Resolves);
   struct Case {
     const char* Name;
     bool Exists, Link, Resolves, IsSource;
+    NameKind Kind;
   } Cases[] = {
-      {"A.INT", true, true, true, true},      // a symbolic link to the source
-      {"D.INT", true, true, false, false},    // a dangling one
-      {"H.INT", true, true, true, true},      // a second name of the source
-      {"E.INT", false, false, false, false},  // nothing
+      {"A.INT", true, true, true, true, NameKind::kOther},      // a symbolic link to the source
+      {"D.INT", true, true, false, false, NameKind::kOther},    // a dangling one
+      {"H.INT", true, true, true, true, NameKind::kRegular},    // a second name of the source
+      {"E.INT", false, false, false, false, NameKind::kOther},  // nothing
+      {"F.INT", true, false, true, false, NameKind::kOther},    // a FIFO
+      {"SUB", true, false, true, false, NameKind::kFolder},     // a folder
   };
   for (const Case& C : Cases) {
-    NameInfo I = OsLookUp(Dir.path() + "/", C.Name);
+    NameInfo I = OsLookUp(In, C.Name);
+    EXPECT_EQ(I.Kind, C.Kind) << C.Name;
     EXPECT_EQ(I.Exists, C.Exists) << C.Name;
     EXPECT_EQ(I.Link, C.Link) << C.Name;
     EXPECT_EQ(I.Resolves, C.Resolves) << C.Name;
     EXPECT_EQ(I.Resolves && I.Id == Source.Id, C.IsSource) << C.Name;
   }
+  OsCloseFolder(&In);
 }
 
 // A source is read only when it is a regular file once open: a device or FIFO
@@ -74,11 +95,20 @@ TEST(OsOpenRead, OpensOnlyARegularFile) {
   TempDir Dir;
   ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("/dev/zero", (Dir / "ZERO.PAS").c_str()), 0);
+  // A socket cannot be opened at all: it is no regular file either.
+  int Sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un Addr{};
+  Addr.sun_family = AF_UNIX;
+  std::string SockPath = Dir / "SOCK.PAS";
+  ASSERT_LT(SockPath.size(), sizeof Addr.sun_path);
+  SockPath.copy(Addr.sun_path, SockPath.size());
+  ASSERT_EQ(::bind(Sock, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
   OsHandle H = -1;
   FileId Id;
-  for (const char* Name : {"FIFO.PAS", "ZERO.PAS"}) {
-    OsError E = OsOpenRead(Dir.path() + "/", Name, &H, &Id);
+  for (const char* Name : {"FIFO.PAS", "ZERO.PAS", "SOCK.PAS"}) {
+    OsError E = OsOpenRead(OsFolder(), Dir / Name, &H, &Id);
     EXPECT_EQ(E.Code, exitcode::kFileNotFound) << Name;
     EXPECT_EQ(E.System, kNotARegularFile) << Name;
   }
+  ::close(Sock);
 }

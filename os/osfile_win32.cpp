@@ -87,8 +87,52 @@ std::string OsSystemErrorText(int System) {
   return S;
 }
 
-OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, FileId* Id) {
-  HANDLE F = Open(WideFilePath(Dir, Name), GENERIC_READ, OPEN_EXISTING, 0);
+// The folder's full path is taken once, behind \\?\, and the folder is held
+// open without sharing its deletion, so that it cannot be renamed or removed
+// while the run names files in it.
+OsError OsOpenFolder(std::string_view Path, OsFolder* F) {
+  std::wstring Full = WideFilePath(Path, "");
+  HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (D == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION Info;
+  if (!::GetFileInformationByHandle(D, &Info) ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return CloseAfter(D, {exitcode::kPathNotFound, kNotAFolder});
+  F->H = reinterpret_cast<OsHandle>(D);
+  F->Where = Utf8FromUtf16(std::u16string(Full.begin(), Full.end()));
+  return {};
+}
+
+// Opened as itself: a reparse point (a symbolic link or junction) is refused.
+OsError OsEnterFolder(const OsFolder& In, std::string_view Name, OsFolder* F) {
+  std::wstring Full = WideFilePath(In.Where, Name) + L"\\";
+  HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (D == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION Info;
+  if (!::GetFileInformationByHandle(D, &Info) ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return CloseAfter(D, {exitcode::kPathNotFound, kNotAFolder});
+  F->H = reinterpret_cast<OsHandle>(D);
+  F->Where = Utf8FromUtf16(std::u16string(Full.begin(), Full.end()));
+  return {};
+}
+
+OsError OsMakeFolder(const OsFolder& In, std::string_view Name) {
+  if (!::CreateDirectoryW(WideFilePath(In.Where, Name).c_str(), nullptr)) return LastError();
+  return {};
+}
+
+void OsCloseFolder(OsFolder* F) {
+  if (F->H != kNoHandle) ::CloseHandle(AsHandle(F->H));
+  *F = OsFolder();
+}
+
+OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
+  HANDLE F = Open(WideFilePath(In.Where, Name), GENERIC_READ, OPEN_EXISTING, 0);
   if (F == INVALID_HANDLE_VALUE) return LastError();
   BY_HANDLE_FILE_INFORMATION Info;
   if (::GetFileType(F) != FILE_TYPE_DISK || !::GetFileInformationByHandle(F, &Info) ||
@@ -100,8 +144,8 @@ OsError OsOpenRead(std::string_view Dir, std::string_view Name, OsHandle* H, Fil
 
 // CREATE_NEW fails on any name that exists, so that nothing already there is
 // touched.
-OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
-  HANDLE F = Open(WideFilePath("", Name), GENERIC_WRITE, CREATE_NEW, 0);
+OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
+  HANDLE F = Open(WideFilePath(In.Where, Name), GENERIC_WRITE, CREATE_NEW, 0);
   if (F == INVALID_HANDLE_VALUE) {
     DWORD Err = ::GetLastError();
     if (Err == ERROR_FILE_EXISTS || Err == ERROR_ALREADY_EXISTS)
@@ -114,13 +158,18 @@ OsError OsCreateNew(std::string_view Name, OsHandle* H, FileId* Id) {
 }
 
 // An existing file is opened as itself, not as what a link names, and emptied
-// only when it is a plain file of one name.
-OsError OsCreateOver(std::string_view Name, OsHandle* H, FileId* Id) {
-  HANDLE F =
-      Open(WideFilePath("", Name), GENERIC_WRITE, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
+// only when it is the very file the look at its name saw (the same volume and
+// file index), a plain disk file of one name.
+OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
+                     FileId* Id) {
+  HANDLE F = Open(WideFilePath(In.Where, Name), GENERIC_WRITE, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT);
   if (F == INVALID_HANDLE_VALUE) return LastError();
   BY_HANDLE_FILE_INFORMATION Info;
   if (!::GetFileInformationByHandle(F, &Info) || !IdOf(F, Id)) return CloseAfter(F, LastError());
+  if (::GetFileType(F) != FILE_TYPE_DISK || *Id != Seen ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return CloseAfter(F, {exitcode::kAccessDenied, kNotTheFileSeen});
   if (IsLink(Info)) return CloseAfter(F, {exitcode::kAccessDenied, kMoreThanOneName});
   if (!::SetEndOfFile(F)) return CloseAfter(F, LastError());
   *H = reinterpret_cast<OsHandle>(F);
@@ -190,13 +239,18 @@ bool OsIsTerminal(OsHandle H) {
   return ::GetConsoleMode(AsHandle(H), &Mode) != 0;
 }
 
-NameInfo OsLookUp(std::string_view Dir, std::string_view Name) {
+// A device name is no file of a folder here: every name is looked at in its
+// \\?\ form, so NUL.INT is a file like any other.
+NameInfo OsLookUp(const OsFolder& In, std::string_view Name) {
   NameInfo I;
-  std::wstring Path = WideFilePath(Dir, Name);
+  std::wstring Path = WideFilePath(In.Where, Name);
   BY_HANDLE_FILE_INFORMATION D;
   if (!Identify(Path, true, &D, &I.Id)) return I;
   I.Exists = true;
   I.Link = IsLink(D);
+  I.Kind = (D.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? NameKind::kFolder
+           : (D.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0  ? NameKind::kOther
+                                                                : NameKind::kRegular;
   if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !Identify(Path, false, &D, &I.Id))
     return I;
   I.Resolves = true;

@@ -4,6 +4,7 @@
 // its current directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -169,48 +170,57 @@ TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {
   }
 }
 
+// Standard output and standard error both non-blocking pipes, read only after
+// a while and then slowly: every console line and every diagnostic arrives
+// whole, none glued to another.
 TEST(BadInput, NonBlockingOutputsAreWaitedFor) {
-  SKIP_ON_WINDOWS_SIDE("a Unix FIFO and non-blocking descriptors");
+  SKIP_ON_WINDOWS_SIDE("non-blocking Unix pipes");
   TempDir Dir;
-  // A documentation file that is a FIFO, with a reader that starts late: the
-  // document is larger than the FIFO holds.
-  std::vector<std::string> Lines = {"UNIT Big;"};
-  for (int I = 0; I < 3000; ++I) Lines.push_back(std::string(100, 'b'));
-  WriteFile(Dir / "BIG.PAS", Dos(Lines));
-  ASSERT_EQ(::mkfifo((Dir / "BIG.INT").c_str(), 0644), 0);
-  std::string Got;
-  std::thread Reader([&] {
-    int Fd = ::open((Dir / "BIG.INT").c_str(), O_RDONLY | O_CLOEXEC);
-    ::usleep(200000);
-    char Buf[4096];
-    for (ssize_t N; (N = ::read(Fd, Buf, sizeof Buf)) > 0;)
-      Got.append(Buf, static_cast<std::size_t>(N));
-    ::close(Fd);
-  });
-  ::usleep(50000);  // the reader has the FIFO open before the tool opens it
-  // Standard output non-blocking too, on a pipe read only after a while.
-  int P[2];
-  ASSERT_EQ(::pipe2(P, O_CLOEXEC | O_NONBLOCK), 0);
-  ::fcntl(P[0], F_SETFL, 0);
-  ::fcntl(P[1], F_SETPIPE_SZ, 4096);
+  // 3,000 units without an IMPLEMENTATION line: a diagnostic each.
   MakeManyUnits(Dir.path(), Dos({"UNIT U;"}));
+  int Out[2], Err[2];
+  ASSERT_EQ(::pipe2(Out, O_CLOEXEC | O_NONBLOCK), 0);
+  ASSERT_EQ(::pipe2(Err, O_CLOEXEC | O_NONBLOCK), 0);
+  for (int* P : {Out, Err}) {
+    ::fcntl(P[0], F_SETFL, 0);
+    ::fcntl(P[1], F_SETPIPE_SZ, 4096);
+  }
   RunOptions O;
   O.cwd = Dir.path();
   O.args = {"*.PAS"};
-  O.stdout_fd = P[1];
-  std::string Out;
+  O.stdout_fd = Out[1];
+  O.stderr_fd = Err[1];
+  std::string Got[2];
   O.while_running = [&](int) {
-    ::close(P[1]);
+    ::close(Out[1]);
+    ::close(Err[1]);
     ::usleep(300000);
-    char Buf[65536];
-    for (ssize_t N; (N = ::read(P[0], Buf, sizeof Buf)) > 0;)
-      Out.append(Buf, static_cast<std::size_t>(N));
+    struct pollfd Fds[2] = {{Out[0], POLLIN, 0}, {Err[0], POLLIN, 0}};
+    int Open = 2;
+    while (Open > 0 && ::poll(Fds, 2, -1) > 0) {
+      for (int I = 0; I < 2; ++I) {
+        if (Fds[I].fd < 0 || Fds[I].revents == 0) continue;
+        char Buf[512];  // small reads, so that the writer meets a full pipe often
+        ssize_t N = ::read(Fds[I].fd, Buf, sizeof Buf);
+        if (N > 0) {
+          Got[I].append(Buf, static_cast<std::size_t>(N));
+        } else {
+          Fds[I].fd = -1;
+          --Open;
+        }
+      }
+    }
   };
   RunResult R = RunTool(O);
-  Reader.join();
-  ::close(P[0]);
+  ::close(Out[0]);
+  ::close(Err[0]);
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_EQ(Got, Dos(Lines));
-  EXPECT_NE(Out.find("BIG.PAS -=> BIG.INT  Functions/Procedures:0\r\n"), std::string::npos);
-  EXPECT_NE(Out.find(Totals(0)), std::string::npos);
+  EXPECT_EQ(Got[0].substr(0, Banner().size()), Banner());
+  EXPECT_NE(Got[0].find("U12999.PAS -=> U12999.INT  Functions/Procedures:0\r\n" + Totals(0)),
+            std::string::npos);
+  std::size_t Lines = 0;
+  for (std::size_t P = 0, E; (E = Got[1].find('\n', P)) != std::string::npos; P = E + 1, ++Lines)
+    ASSERT_EQ(Got[1].compare(P, 9, "trevant: "), 0) << Got[1].substr(P, 80);
+  EXPECT_EQ(Lines, 3000u);
+  EXPECT_EQ(Got[1].back(), '\n');
 }

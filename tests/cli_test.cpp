@@ -65,15 +65,23 @@ TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
   EXPECT_EQ(ReadFile(Dir / "BAR.PAS"), kBar);
 }
 
-TEST(Cli, AnythingButOneWordPrintsTheUsageLine) {
+TEST(Cli, NoSpecificationPrintsTheUsageLine) {
   // A word is one argument, whatever bytes it holds: an empty one, or one with
   // spaces or control bytes, is a specification that matches nothing here.
   struct Case {
     std::vector<std::string> Args;
     bool Usage;
   } Cases[] = {
-      {{}, true},       {{"*.PAS", "x"}, true}, {{" ", "\t"}, true},    {{""}, false},
-      {{"a b"}, false}, {{" FOO.PAS "}, false}, {{"\tFOO.PAS"}, false}, {{"FOO.PAS\x01"}, false},
+      {{}, true},
+      {{"--"}, true},
+      {{"-r", "--"}, true},
+      {{" ", "\t"}, false},
+      {{""}, false},
+      {{"a b"}, false},
+      {{" FOO.PAS "}, false},
+      {{"\tFOO.PAS"}, false},
+      {{"FOO.PAS\x01"}, false},
+      {{"-r", "-x"}, false},
   };
   for (const Case& C : Cases) {
     TempDir Dir;

@@ -142,13 +142,12 @@ TEST(Diagnostics, WhyNothingWasDocumented) {
        "'src/*.PAS'",
        0,
        true},
-      {"two words",
-       {"FOO.PAS", "BAR.PAS"},
+      {"options and no specification",
+       {"-r", "-q"},
        OneUnit,
-       Banner() + kUsage,
-       "trevant: 2 words were given where one file specification is expected; a specification "
-       "with wildcards or spaces must be quoted, as in trevant 'src/*.PAS' (unquoted, the shell "
-       "may have expanded it into the names it matches)",
+       "",
+       "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
+       "--help tells more)",
        0,
        true},
       {"no word",
@@ -270,9 +269,11 @@ TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "--help.INT"), Dos({"UNIT U;", "PROCEDURE P;"}));
+  // Two words are two specifications, whatever they look like.
   O.args = {"--help", "-V"};
   R = RunTool(O);
-  EXPECT_EQ(R.out, Banner() + kUsage);
+  EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") +
+                       Line("-V", "-V.INT  Functions/Procedures:0") + Totals(0));
   O.args = {"-x*"};
   R = RunTool(O);
   EXPECT_EQ(R.out, Banner() + Totals(0));

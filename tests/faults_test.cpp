@@ -105,25 +105,45 @@ TEST(Faults, Error2ASourceGoneBeforeItIsOpened) {
     ASSERT_EQ(ReadFile(B.Dir / ("gone/" + S)), kUnit);
 }
 
-TEST(Faults, Error3ASourcePathThatIsNoLongerADirectory) {
-  BlockedRun B([](const TempDir& Dir) {
+// The folder of the sources is held open: a folder renamed under the run
+// changes nothing. One below it that is no longer a folder when its turn
+// comes cannot be entered.
+TEST(Faults, Error3ASourceFolderThatIsNoLongerAFolder) {
+  TempDir Dir;
+  ::mkdir((Dir / "src").c_str(), 0755);
+  ::mkdir((Dir / "src/a").c_str(), 0755);
+  ::mkdir((Dir / "src/b").c_str(), 0755);
+  ::mkdir((Dir / "out").c_str(), 0755);
+  MakeManyUnits(Dir / "src/a", kUnit);
+  WriteFile(Dir / "src/b/B.PAS", kUnit);
+  RunOptions O;
+  O.cwd = Dir / "out";
+  O.args = {"-r", "../src/*.PAS"};
+  RunResult R = RunUntilBlocked(O, [&](int) {
     ::rename((Dir / "src").c_str(), (Dir / "moved").c_str());
-    WriteFile(Dir / "src", "a file where the directory was");
+    ::rename((Dir / "moved/b").c_str(), (Dir / "b-moved").c_str());
+    WriteFile(Dir / "moved/b", "a file where the folder was");
   });
-  EXPECT_EQ(B.R.exit_code, 3);
-  B.ExpectStoppedCleanly("Runtime error 003 at 0001:0001.\r\n");
-  for (const std::string& S : ListDir(B.Dir / "moved"))
-    ASSERT_EQ(ReadFile(B.Dir / ("moved/" + S)), kUnit);
+  EXPECT_EQ(R.exit_code, 3);
+  std::string Tail =
+      "a/U12999.PAS -=> a/U12999.INT  Functions/Procedures:1\r\n"
+      "b/B.PAS -=> b/B.INTRuntime error 003 at 0001:0001.\r\n";
+  ASSERT_GE(R.out.size(), Tail.size());
+  EXPECT_EQ(R.out.substr(R.out.size() - Tail.size()), Tail);
+  EXPECT_EQ(ListDir(Dir / "out/a").size(), 3000u);
+  EXPECT_EQ(ReadFile(Dir / "out/a/U12999.INT"), kUnitDoc);
+  EXPECT_EQ(ListDir(Dir / "out"), std::vector<std::string>{"a"});
 }
 
 TEST(Faults, Error4TooManyOpenFiles) {
   SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
   ThreeUnits U;
   RunOptions O;
-  // Standard input, output and error, and one more: the source takes the last.
+  // Standard input, output and error, and two more: the folder of the sources
+  // and the source take the last.
   O.in_child = [] {
     ::close_range(3, ~0u, 0);
-    struct rlimit L = {4, 4};
+    struct rlimit L = {5, 5};
     ::setrlimit(RLIMIT_NOFILE, &L);
   };
   RunResult R = U.Run(O);
@@ -261,16 +281,6 @@ TEST(Faults, Error161ASourceThatFailsToRead) {
   EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 161 at 0001:0003.\r\n"));
   EXPECT_EQ(ReadFile(U.Dir / "A.INT"), kUnitDoc);
   EXPECT_FALSE(Exists(U.Dir / "C.INT"));
-}
-
-TEST(Faults, Error162ADestinationThatIsAFifoWithoutReader) {
-  SKIP_ON_WINDOWS_SIDE("a Unix FIFO");
-  ThreeUnits U;
-  ASSERT_EQ(::mkfifo((U.Dir / "B.INT").c_str(), 0644), 0);
-  RunResult R = U.Run();
-  EXPECT_EQ(R.exit_code, 162);
-  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 162 at 0002:0002.\r\n"));
-  U.ExpectStoppedAtB(kUnit);
 }
 
 // Also when the parent started the tool with Ctrl-C ignored: the ignore is

@@ -47,6 +47,14 @@ std::string OpenToAll(const TempDir& Dir) {
   return Copy;
 }
 
+void PreloadShim(const std::string& Plan) {
+  ::setenv("LD_PRELOAD", TREVANT_SHIM, 1);
+  ::setenv("TREVANT_SHIM", Plan.c_str(), 1);
+  // A sanitized tool would refuse a library loaded before its run-time.
+  std::string Asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+  ::setenv("ASAN_OPTIONS", (Asan + ":verify_asan_link_order=0").c_str(), 1);
+}
+
 std::string ToolBinary() {
   return TREVANT_BINARY;
 }

@@ -50,6 +50,10 @@ void BecomeNobody();
 // user can run, wherever the build is; returns the copy's path.
 std::string OpenToAll(const TempDir& Dir);
 
+// In the child: preloads the test library that makes a race certain, with
+// Plan as its TREVANT_SHIM (see tests/shim.cpp).
+void PreloadShim(const std::string& Plan);
+
 // The path of the built tool.
 std::string ToolBinary();
 

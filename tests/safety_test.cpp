@@ -115,7 +115,7 @@ TEST(Safety, ClosedStandardHandlesAreNeverGivenToAFile) {
 // A break while a big unit is written: the log that standard output was
 // redirected to keeps the banner and every progress line finished before it.
 TEST(Safety, ABreakKeepsEveryFinishedLineOfARedirectedLog) {
-  SKIP_ON_WINDOWS_SIDE("a Unix FIFO holds the run");
+  SKIP_ON_WINDOWS_SIDE("a library preloaded into a Linux process holds the run");
   TempDir Dir;
   ::mkdir((Dir / "src").c_str(), 0755);
   ::mkdir((Dir / "out").c_str(), 0755);
@@ -125,30 +125,26 @@ TEST(Safety, ABreakKeepsEveryFinishedLineOfARedirectedLog) {
     WriteFile(Dir / ("src/" + Name + ".PAS"), kUnit);
     Expected += Name + ".PAS -=> " + Name + ".INT  Functions/Procedures:0\r\n";
   }
-  // The last unit's documentation file is a FIFO whose reader never reads:
-  // the run waits there, in the middle of that unit, until the break.
+  // The last unit is larger than the documentation file's buffer: the run
+  // waits at the first write of its documentation file, in the middle of the
+  // unit, until the break (tests/shim.cpp makes that pause and marks it).
   std::vector<std::string> Big = {"UNIT Z;", "INTERFACE"};
   for (int I = 0; I < 20000; ++I) Big.push_back(std::string(60, 'z'));
   WriteFile(Dir / "src/Z.PAS", Dos(Big));
-  ASSERT_EQ(::mkfifo((Dir / "out/Z.INT").c_str(), 0644), 0);
-  int Reader = ::open((Dir / "out/Z.INT").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(Reader, 0);
+  const std::string Mark = Dir / "paused";
   int Log = ::open((Dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   RunOptions O;
   O.cwd = Dir / "out";
   O.args = {"../src/*.PAS"};
   O.stdout_fd = Log;
+  O.in_child = [&] { PreloadShim("pause:Z.INT:" + Mark); };
   O.while_running = [&](int Pid) {
-    int Queued = 0, Capacity = ::fcntl(Reader, F_GETPIPE_SZ);
-    for (int Tries = 0; Tries < 6000 && Queued < Capacity; ++Tries) {
-      ::usleep(10000);
-      ::ioctl(Reader, FIONREAD, &Queued);
-    }
+    for (int Tries = 0; Tries < 6000 && !Exists(Mark); ++Tries) ::usleep(10000);
     ::kill(Pid, SIGINT);
   };
   RunResult R = RunTool(O);
   ::close(Log);
-  ::close(Reader);
+  EXPECT_TRUE(Exists(Mark));
   EXPECT_EQ(R.exit_code, 255);
   EXPECT_EQ(ReadFile(Dir / "log.txt"), Expected);
   EXPECT_EQ(ReadFile(Dir / "out/U599.INT"), kUnitDoc);
@@ -317,18 +313,30 @@ TEST(Safety, ASourceReplacedByADeviceEndsTheRunWithoutReadingIt) {
 TEST(Safety, NamesCannotDriveTheTerminal) {
   SKIP_ON_WINDOWS_SIDE("control bytes in names, which Windows does not allow");
   TempDir Dir;
-  const std::string Red = "\x1B[31mRED\x1B[0m", Split = "A\r\nB";
+  // A terminal's CSI as an escape byte and as the UTF-8 of U+009B, and a line
+  // end; a lone byte 0x9B is a code page 437 letter and shows as it is.
+  const std::string Red = "\x1B[31mRED\x1B[0m", Split = "A\r\nB",
+                    Csi =
+                        "\xC2\x9B"
+                        "31mCSI";
   WriteFile(Dir / (Red + ".PAS"), kUnit);
   WriteFile(Dir / (Split + ".PAS"), Dos({"UNIT Split;"}));
+  WriteFile(Dir / (Csi + ".PAS"), Dos({"UNIT Csi;"}));
+  WriteFile(Dir / "\x9B.PAS", kUnit);
   RunOptions O;
   O.cwd = Dir.path();
   O.args = {"*.PAS"};
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + "?[31mRED?[0m.PAS -=> ?[31mRED?[0m.INT  Functions/Procedures:0\r\n" +
-                       "A??B.PAS -=> A??B.INT  Functions/Procedures:0\r\n" + Totals(0));
+                       "A??B.PAS -=> A??B.INT  Functions/Procedures:0\r\n"
+                       "\x9B.PAS -=> \x9B.INT  Functions/Procedures:0\r\n"
+                       "?31mCSI.PAS -=> ?31mCSI.INT  Functions/Procedures:0\r\n" +
+                       Totals(0));
   EXPECT_EQ(R.err.find_first_of("\x1B\r"), std::string::npos);
+  EXPECT_EQ(R.err.find("\xC2\x9B"), std::string::npos);
   EXPECT_NE(R.err.find("trevant: A??B.PAS: no IMPLEMENTATION line"), std::string::npos);
+  EXPECT_NE(R.err.find("trevant: ?31mCSI.PAS: no IMPLEMENTATION line"), std::string::npos);
   EXPECT_EQ(ReadFile(Dir / (Red + ".INT")), kUnitDoc);
   EXPECT_EQ(ReadFile(Dir / (Split + ".INT")), Dos({"UNIT Split;"}));
 }

@@ -90,7 +90,7 @@ void TextIn::Start(bool FromMemory) {
 
 void TextIn::Reset(const std::string& Path) {
   FileId Id;
-  if (OsError E = OsOpenRead("", Path, &h_, &Id)) Raise(E, kOpOpen);
+  if (OsError E = OsOpenRead(OsFolder(), Path, &h_, &Id)) Raise(E, kOpOpen);
   Start(false);
 }
 

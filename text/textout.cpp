@@ -18,6 +18,7 @@ void TextOut::Raise(OsError E, std::uint16_t Op) {
 
 void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush) {
   open_ = true;
+  nowhere_ = false;
   len_ = 0;
   owned_ = Owned;
   sink_ = Sink;
@@ -28,8 +29,9 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
 
 void TextOut::Rewrite(const std::string& Path) {
   FileId Id;
-  OsError E = OsCreateNew(Path, &h_, &Id);
-  if (E.Code == exitcode::kFileExists) E = OsCreateOver(Path, &h_, &Id);
+  OsError E = OsCreateNew(OsFolder(), Path, &h_, &Id);
+  if (E.Code == exitcode::kFileExists)
+    E = OsCreateOver(OsFolder(), Path, OsLookUp(OsFolder(), Path).Id, &h_, &Id);
   if (E) Raise(E, kOpCreate);
   Start(true, nullptr, false, false);
 }
@@ -48,7 +50,13 @@ void TextOut::AssignMemory(std::string* Sink) {
   Start(false, Sink, false, true);
 }
 
+void TextOut::AssignNowhere() {
+  Start(false, nullptr, false, false);
+  nowhere_ = true;
+}
+
 void TextOut::Send(const char* P, std::size_t N) {
+  if (nowhere_) return;
   if (sink_ != nullptr) {
     sink_->append(P, N);
     return;

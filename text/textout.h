@@ -30,6 +30,8 @@ class TextOut {
   // Appends everything written to *Sink, line ends going out as they would
   // to standard output; for tests.
   void AssignMemory(std::string* Sink);
+  // Drops everything written: the console of a quiet run.
+  void AssignNowhere();
 
   void Write(std::string_view S);
   void WriteLn(std::string_view S = {});
@@ -50,6 +52,7 @@ class TextOut {
   bool owned_ = false;
   bool immediate_ = false;   // a terminal: every Write goes out
   bool line_flush_ = false;  // standard output: every line end goes out
+  bool nowhere_ = false;     // everything written is dropped
   std::unique_ptr<char[]> buf_;
   std::size_t len_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "text/textout.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +36,8 @@ TEST(TextOut, FailuresRaiseTheDosNumberWithUnitAndOperation) {
   } catch (const RunError& E) {
     EXPECT_EQ(E.Code, 5);
   }
-  Out.Rewrite("/dev/full");
+  // A full device, which the tool itself never opens as a documentation file.
+  Out.Open(::open("/dev/full", O_WRONLY | O_CLOEXEC));
   Out.WriteLn("x");
   try {
     Out.Close();
