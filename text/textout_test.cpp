@@ -1,6 +1,5 @@
 #include "text/textout.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,14 +35,15 @@ TEST(TextOut, FailuresRaiseTheDosNumberWithUnitAndOperation) {
   } catch (const RunError& E) {
     EXPECT_EQ(E.Code, 5);
   }
-  // A full device, which the tool itself never opens as a documentation file.
-  Out.Open(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+  // A handle that is none: its write fails at the flush. (A full disk is
+  // produced for real by the tests of the built tool.)
+  Out.Open(kNoHandle);
   Out.WriteLn("x");
   try {
     Out.Close();
-    FAIL() << "wrote to a full device";
+    FAIL() << "wrote to no file";
   } catch (const RunError& E) {
-    EXPECT_EQ(E.Code, 101);
+    EXPECT_EQ(E.Code, 162);
     EXPECT_EQ(E.Unit, kDocUnit);
     EXPECT_EQ(E.Op, kOpWrite);
   }
