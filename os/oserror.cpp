@@ -8,6 +8,10 @@ std::string OsErrorText(int System) {
       return "The write did not complete";
     case kMoreThanOneName:
       return "The file has more than one name";
+    case kNotTheFileSeen:
+      return "The name led to another file when it was opened";
+    case kNotAFolder:
+      return "A folder on the way is a link or no folder";
     default:
       return OsSystemErrorText(System);
   }

@@ -123,6 +123,8 @@ OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, File
 OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
                      FileId* Id) {
   int Fd = OpenFd(In, Name, O_WRONLY | O_NOFOLLOW);
+  // A FIFO without reader or a socket put in the file's place cannot be opened.
+  if (Fd < 0 && errno == ENXIO) return {exitcode::kAccessDenied, kNotTheFileSeen};
   if (Fd < 0) return Fail(errno, kOpCreate);
   struct stat St;
   if (OsError E = Identify(Fd, kOpCreate, Id, &St)) return CloseAfter(Fd, E);

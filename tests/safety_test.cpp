@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,16 @@ struct TwoUnits {
 };
 
 const std::vector<std::string> kOnlySources = {"A.PAS", "B.PAS"};
+
+// A Unix socket bound at Path, left open for the test's life.
+void BindSocket(const std::string& Path) {
+  int Sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un Addr{};
+  Addr.sun_family = AF_UNIX;
+  ASSERT_LT(Path.size(), sizeof Addr.sun_path);
+  Path.copy(Addr.sun_path, Path.size());
+  ASSERT_EQ(::bind(Sock, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
+}
 
 }  // namespace
 
@@ -291,6 +305,10 @@ TEST(Safety, ASourceReplacedByADeviceEndsTheRunWithoutReadingIt) {
          ::unlink(P.c_str());
          ::mkfifo(P.c_str(), 0644);
        }},
+      {"a socket", [](const std::string& P) {
+         ::unlink(P.c_str());
+         BindSocket(P);
+       }},
   };
   for (const Case& C : Cases) {
     TempDir Dir;
@@ -404,4 +422,106 @@ TEST(Safety, ASkipLineWinsOverASourceThatCannotBeOpened) {
                        Totals(0));
   EXPECT_EQ(ReadFile(Dir / "theirs"), "theirs\r\n");
   EXPECT_EQ(ReadFile(Dir / "XOLD.INT"), kUnitDoc);
+}
+
+// A documentation file's name that is a FIFO, a socket or a device is never
+// opened for writing: no program is fed and no disk overwritten, and a run
+// whose log goes into such a FIFO keeps the log to itself. (A block device is
+// not made here: that needs a disk image on a loop device.)
+TEST(Safety, DestinationsThatAreNoRegularFilesAreNeverOpened) {
+  SKIP_ON_WINDOWS_SIDE("Unix FIFOs, sockets and device nodes");
+  TempDir Dir;
+  for (const char* S : {"A.PAS", "B.PAS", "C.PAS", "D.PAS"}) WriteFile(Dir / S, kUnit);
+  ASSERT_EQ(::mkfifo((Dir / "A.INT").c_str(), 0644), 0);
+  BindSocket(Dir / "B.INT");
+  // A character device where the system lets the test make one (/dev/null's
+  // numbers); where it does not, C.INT is written as a new file.
+  bool Device = ::mknod((Dir / "C.INT").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+  if (!Device) std::printf("note: no device node can be made here; C.INT is a plain file\n");
+  // The FIFO has a reader, and the run's standard output is that FIFO.
+  int Reader = ::open((Dir / "A.INT").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int Writer = ::open((Dir / "A.INT").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(Reader, 0);
+  ASSERT_GE(Writer, 0);
+  ::fcntl(Reader, F_SETFL, 0);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  O.stdout_fd = Writer;
+  std::string Log;
+  O.while_running = [&](int) {
+    ::close(Writer);
+    char Buf[4096];
+    for (ssize_t N; (N = ::read(Reader, Buf, sizeof Buf)) > 0;)
+      Log.append(Buf, static_cast<std::size_t>(N));
+  };
+  RunResult R = RunTool(O);
+  ::close(Reader);
+  EXPECT_EQ(R.exit_code, 0);
+  const std::string Skip = "  Skipped: the destination is not a regular file\r\n";
+  EXPECT_EQ(Log, Banner() + "A.PAS -=> A.INT" + Skip + "B.PAS -=> B.INT" + Skip +
+                     (Device ? "C.PAS -=> C.INT" + Skip
+                             : std::string("C.PAS -=> C.INT  Functions/Procedures:0\r\n")) +
+                     "D.PAS -=> D.INT  Functions/Procedures:0\r\n" + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "D.INT"), kUnitDoc);
+}
+
+// The race of a name swapped for the moment of the open, made certain:
+// tests/shim.cpp, preloaded into the tool, turns U.INT at the very moment the
+// tool opens it to write it over into a second name of a file elsewhere (or
+// into a FIFO with a reader), and back into the plain file just after. The
+// open file is then not the one looked at: nothing is emptied or written, and
+// the run stops with 5.
+TEST(Safety, AFileSlippedInForTheMomentOfTheOpenIsNeverWritten) {
+  SKIP_ON_WINDOWS_SIDE("the library that makes the swap certain is preloaded into a Linux process");
+  for (std::string Kind : {"swap", "fifo"}) {
+    TempDir Dir;
+    ::mkdir((Dir / "elsewhere").c_str(), 0755);
+    ::mkdir((Dir / "out").c_str(), 0755);
+    const std::string Victim = Dir / "elsewhere/victim.txt", Theirs = "someone's file\r\n";
+    const std::string Old = Dos({"an old documentation file"});
+    WriteFile(Victim, Theirs);
+    WriteFile(Dir / "U.PAS", kUnit);
+    WriteFile(Dir / "out/U.INT", Old);
+    RunOptions O;
+    O.cwd = Dir / "out";
+    O.args = {"../U.PAS"};
+    O.in_child = [&] { PreloadShim(Kind + ":U.INT:" + Victim); };
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 5) << Kind;
+    EXPECT_EQ(R.out, Banner() + "U.PAS -=> U.INTRuntime error 005 at 0002:0002.\r\n") << Kind;
+    EXPECT_EQ(R.err, "trevant: U.INT: cannot create: The name led to another file when it was "
+                     "opened\n")
+        << Kind;
+    EXPECT_EQ(ReadFile(Victim), Theirs) << Kind;
+    EXPECT_EQ(ReadFile(Dir / "out/U.INT"), Old) << Kind;
+    EXPECT_EQ(ListDir(Dir / "out"), std::vector<std::string>{"U.INT"}) << Kind;
+  }
+}
+
+// A folder whose path takes nearly all of PATH_MAX, and a name that takes the
+// joined path past it: the source is opened in the folder the search opened.
+TEST(Safety, AMatchPastPathMaxIsDocumented) {
+  SKIP_ON_WINDOWS_SIDE("Wine turns every name into a Unix path, which has PATH_MAX");
+  TempDir Dir;
+  std::string Deep;  // 4,043 bytes, as 19 folders of 210 bytes and one of 33
+  for (int I = 0; I < 20; ++I) {
+    Deep += std::string(I < 19 ? 210 : 33, static_cast<char>('a' + I)) + "/";
+    ASSERT_EQ(::mkdir((Dir.path() + "/" + Deep).c_str(), 0755), 0);
+  }
+  ASSERT_EQ(Deep.size(), 4043u);
+  const std::string Name = "U." + std::string(196, 'x') + ".PAS";  // 202 bytes
+  int Folder = ::open((Dir.path() + "/" + Deep).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(Folder, 0);
+  int Fd = ::openat(Folder, Name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(::write(Fd, kUnit.data(), kUnit.size()), static_cast<ssize_t>(kUnit.size()));
+  ::close(Fd);
+  ::close(Folder);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {Deep + "*.PAS"};
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0) << R.err;
+  EXPECT_EQ(R.out, Banner() + Name + " -=> U.INT  Functions/Procedures:0\r\n" + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "U.INT"), kUnitDoc);
 }
