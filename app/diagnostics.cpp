@@ -31,9 +31,8 @@ std::string FolderWords(std::string_view Dir) {
 // What the reader and the extractor saw that the user would want to know.
 void SayAboutSource(Run& R) {
   if (R.FI.FirstLineHoldsLf()) {
-    SayAboutSourceLine(R, {"its lines end in LF alone, so by the DOS text rules it reads as one "
-                           "line; convert it to CR LF line ends first, for example with unix2dos"});
-    return;
+    SayAboutSourceLine(R, {"its first line holds an LF that ends no line: it was read as DOS "
+                           "text, whose lines end at CR, so its line ends may be mixed"});
   }
   if (std::size_t N = R.FI.CutLines()) {
     char Digits[24];

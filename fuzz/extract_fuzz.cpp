@@ -1,9 +1,9 @@
 // Fuzzes the extractor over arbitrary source bytes, read and written through
 // the real text files, in memory. The output must be exactly what a plain
-// model of the rules gives, written here apart from the product: lines read
-// byte by byte, keywords tested on the line trimmed of its spaces and put in
-// upper case; every output line is at most 255 bytes, and is an input line or
-// a separator line.
+// model of the rules gives, written here apart from the product: DOS or Unix
+// text told from the first 65,536 bytes, lines read byte by byte, keywords
+// tested on the line trimmed of its spaces and put in upper case; every
+// output line is at most 255 bytes, and is an input line or a separator line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +37,36 @@ std::vector<std::string> DosLines(const std::string& Bytes) {
     Lines.push_back(L);
   }
   return Lines;
+}
+
+// Unix text: a line ends at LF, and a CR right before the LF is no part of it.
+std::vector<std::string> UnixLines(const std::string& Bytes) {
+  std::vector<std::string> Lines;
+  std::size_t End = Bytes.find('\x1A');
+  std::string In = Bytes.substr(0, End);
+  std::size_t I = 0;
+  while (I < In.size()) {
+    std::size_t Lf = In.find('\n', I);
+    std::string L = In.substr(I, Lf == std::string::npos ? std::string::npos : Lf - I);
+    if (Lf != std::string::npos && !L.empty() && L.back() == '\r') L.pop_back();
+    Lines.push_back(L.substr(0, 255));
+    if (Lf == std::string::npos) break;
+    I = Lf + 1;
+  }
+  return Lines;
+}
+
+// Unix text when, in the first 65,536 bytes before any Ctrl-Z, the LFs that
+// follow no CR outnumber the CRs.
+bool IsUnixText(const std::string& Bytes) {
+  std::string Head = Bytes.substr(0, 65536);
+  Head = Head.substr(0, Head.find('\x1A'));
+  long Crs = 0, Lone = 0;
+  for (std::size_t I = 0; I < Head.size(); ++I) {
+    if (Head[I] == '\r') ++Crs;
+    if (Head[I] == '\n' && (I == 0 || Head[I - 1] != '\r')) ++Lone;
+  }
+  return Lone > Crs;
 }
 
 // The line without its spaces at both ends, a..z in upper case: what the
@@ -96,9 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   std::string Bytes;
   if (Data[0] & 4) {
     // A first line that ends just before the reader's buffer does, so that
-    // the rest of the input meets the buffer boundary at some byte.
-    Bytes.assign(TextIn::kBufferSize - 2 - (Data[0] >> 3), 'p');
-    Bytes += "\r\n";
+    // the rest of the input meets the buffer boundary at some byte; in CR LF
+    // or, with one LF among no CR, in Unix text.
+    Bytes.assign(TextIn::kBufferSize - 2 - (Data[0] >> 4), 'p');
+    Bytes += Data[0] & 8 ? "\r\n" : "\n";
   }
   Bytes.append(reinterpret_cast<const char*>(Data + 1), Size - 1);
 
@@ -111,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   FI.Close();
   FO.Close();
 
-  std::vector<std::string> Lines = DosLines(Bytes);
+  std::vector<std::string> Lines = IsUnixText(Bytes) ? UnixLines(Bytes) : DosLines(Bytes);
   int WantCount = 0;
   Check(Doc == Model(Lines, IncPreFace, GetComments, WantCount));
   Check(Count == WantCount);

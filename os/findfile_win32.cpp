@@ -53,6 +53,7 @@ OsError Fail(DWORD Err) {
 }
 
 struct Walk {
+  Walk(Listing& Into, bool R, bool U) : L(Into), Recursive(R), Unique(U) {}
   Listing& L;
   bool Recursive, Unique;
   OsFolder Root;             // the specification's folder, by its full \\?\ path
@@ -147,7 +148,8 @@ std::string_view DirSeparators() {
 // device names and trailing dots or spaces are ordinary names there too.
 void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L) {
   ListedSpec& S = StartSpec(Spec, L);
-  Walk W{L, Recursive, Unique, {}, Upper(Utf16FromUtf8(S.Pattern)), {}};
+  Walk W(L, Recursive, Unique);
+  W.WantUpper = Upper(Utf16FromUtf8(S.Pattern));
   if (OsError E = OsOpenFolder(S.Dir, &W.Root)) {
     S.OpenError = E;
     EndSpec(L);

@@ -176,12 +176,12 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
   };
   const std::string Long(300, 'L');
   const Case Cases[] = {
-      {"LF line ends",
+      {"mixed line ends",
        {"*.PAS"},
-       With("UNIT U;\nINTERFACE\nIMPLEMENTATION\n"),
+       With("UNIT U;\nINTERFACE\r\nIMPLEMENTATION\r\n"),
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
-       "trevant: FOO.PAS: its lines end in LF alone, so by the DOS text rules it reads as one "
-       "line; convert it to CR LF line ends first, for example with unix2dos"},
+       "trevant: FOO.PAS: its first line holds an LF that ends no line: it was read as DOS "
+       "text, whose lines end at CR, so its line ends may be mixed"},
       {"long lines",
        {"*.PAS"},
        With(Dos({"UNIT U;", Long, "IMPLEMENTATION", "(*-", Long, "-*)"})),

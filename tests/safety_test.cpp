@@ -396,6 +396,35 @@ TEST(Safety, NamesThatPathRulesWouldChangeAreFilesLikeAnyOther) {
   EXPECT_FALSE(Exists(Dir / "x.INT"));
 }
 
+// A specification that names a device, or a name the path rules would change,
+// is searched for as a name like any other: in an empty folder it matches
+// nothing, and each of those files is found by its own name.
+TEST(Safety, SpecificationsThatPathRulesWouldChangeAreNamesLikeAnyOther) {
+  TempDir Empty;
+  for (std::string Spec : {"NUL", "CON", "AUX", "PRN", "COM1", "LPT1", "CONIN$", "NUL.*"}) {
+    RunOptions O;
+    O.cwd = Empty.path();
+    O.args = {Spec};
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << Spec;
+    EXPECT_EQ(R.out, Banner() + Totals(0)) << Spec;
+    EXPECT_TRUE(ListDir(Empty.path()).empty()) << Spec;
+  }
+  TempDir Dir;
+  for (std::string Name : {"NUL.PAS", "COM1.PAS", "TRAIL.PAS.", "SPACE.PAS "}) {
+    WriteFile(Dir / Name, kUnit);
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {Name};
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << Name;
+    std::string Dest = Name.substr(0, Name.find('.')) + ".INT";
+    EXPECT_EQ(R.out, Banner() + Name + " -=> " + Dest + "  Functions/Procedures:0\r\n" + Totals(0))
+        << Name;
+    EXPECT_EQ(ReadFile(Dir / Dest), kUnitDoc) << Name;
+  }
+}
+
 // A source that cannot be opened creates nothing; when its documentation file
 // must not be written anyway, the skip line is shown instead of the error.
 TEST(Safety, ASkipLineWinsOverASourceThatCannotBeOpened) {

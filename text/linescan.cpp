@@ -6,11 +6,13 @@
 
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 constexpr char kSpace = kLeadPad;
 constexpr char kCtrlZ = 0x1A;
 
+// Below, "CR" is the byte that ends a line and "LF" the one that may follow
+// it as part of the line end (LineEndBytes): a CR and an LF in DOS text, an
+// LF and a Ctrl-Z (which never comes before the input's end) in Unix text.
+//
 // The bytes of one word of 64 that the marks are made from: the CRs, the
 // watched bytes, the bytes after which a lead may follow (a space, a CR or an
 // LF), or the LFs and spaces apart where leads are found exactly, and whether
@@ -22,7 +24,9 @@ struct WordMasks {
 
 // A word of Len < 64 bytes, or one that holds a Ctrl-Z: byte by byte, up to
 // the Ctrl-Z. Returns where it stopped.
-std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, WordMasks& M) {
+std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, LineEndBytes B,
+                     WordMasks& M) {
+  const char kCr = B.End, kLf = B.After;
   M = WordMasks();
   std::size_t J = 0;
   for (; J < Len && P[J] != kCtrlZ; ++J) {
@@ -43,17 +47,18 @@ std::uint64_t ValidBits(std::size_t Len) {
 // True when the byte at P leads its line: only spaces stand between it and
 // the line's start, which is the buffer's start, a CR, or the LF right after
 // a CR. The buffer begins as if a CR came before it.
-bool LeadsItsLine(const char* Buf, std::size_t P) {
+bool LeadsItsLine(const char* Buf, std::size_t P, LineEndBytes B) {
+  const char kCr = B.End, kLf = B.After;
   while (P > 0 && Buf[P - 1] == kSpace) --P;
   if (P == 0) return true;
   char Before = Buf[P - 1];
   return Before == kCr || (Before == kLf && (P == 1 || Buf[P - 2] == kCr));
 }
 
-WordMasks MaskWord(const char* P, const WatchedBytes& W) {
+WordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
 #if defined(__SSE2__)
   WordMasks M;
-  const __m128i Cr = _mm_set1_epi8(kCr), Lf = _mm_set1_epi8(kLf), Sp = _mm_set1_epi8(kSpace);
+  const __m128i Cr = _mm_set1_epi8(B.End), Lf = _mm_set1_epi8(B.After), Sp = _mm_set1_epi8(kSpace);
   const __m128i Z = _mm_set1_epi8(kCtrlZ);
   const __m128i W0 = _mm_set1_epi8(W[0]), W1 = _mm_set1_epi8(W[1]), W2 = _mm_set1_epi8(W[2]),
                 W3 = _mm_set1_epi8(W[3]);
@@ -76,7 +81,7 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
   return M;
 #else
   WordMasks M;
-  M.CtrlZ = MaskTail(P, 64, W, M) < 64;
+  M.CtrlZ = MaskTail(P, 64, W, B, M) < 64;
   return M;
 #endif
 }
@@ -92,8 +97,8 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W) {
 // after it; for bytes that begin many words, as letters do.
 template <bool Exact, class MaskFn>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
-                                                  WatchedBytes Watch, MaskFn MaskFull,
-                                                  LineMarks& Marks) {
+                                                  WatchedBytes Watch, LineEndBytes B,
+                                                  MaskFn MaskFull, LineMarks& Marks) {
   std::uint64_t* CrOut = Marks.Cr;
   std::uint16_t* LedAt = Marks.LedAt;
   std::size_t Count = 0;
@@ -125,7 +130,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
       GapBefore = M.Gap >> 63;
       for (; Candidates != 0; Candidates &= Candidates - 1) {
         std::size_t P = W * 64 + static_cast<std::size_t>(std::countr_zero(Candidates));
-        if (LeadsItsLine(Buf, P)) LedAt[Count++] = static_cast<std::uint16_t>(Marks.Base + P);
+        if (LeadsItsLine(Buf, P, B)) LedAt[Count++] = static_cast<std::uint16_t>(Marks.Base + P);
       }
     }
   };
@@ -140,7 +145,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
     // The last, short word, or the word of the first Ctrl-Z.
     WordMasks M;
     std::size_t Len = N - W * 64 < 64 ? N - W * 64 : 64;
-    std::size_t Stop = MaskTail(Buf + W * 64, Len, Watch, M);
+    std::size_t Stop = MaskTail(Buf + W * 64, Len, Watch, B, M);
     Put(W, M, ValidBits(Stop));
     if (Stop < Len) End = W * 64 + Stop;
   }
@@ -168,8 +173,8 @@ bool WatchTable(const WatchedBytes& Watch, std::array<char, 16>& Table) {
 // as for MarkWith.
 template <bool ByTable, bool Exact>
 TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
-                                  const std::array<char, 16>& T, LineMarks& Out) {
-  const __m256i Cr = _mm256_set1_epi8(kCr), Lf = _mm256_set1_epi8(kLf);
+                                  LineEndBytes B, const std::array<char, 16>& T, LineMarks& Out) {
+  const __m256i Cr = _mm256_set1_epi8(B.End), Lf = _mm256_set1_epi8(B.After);
   const __m256i Sp = _mm256_set1_epi8(kSpace), Z = _mm256_set1_epi8(kCtrlZ);
   const __m256i W0 = _mm256_set1_epi8(Watch[0]), W1 = _mm256_set1_epi8(Watch[1]);
   const __m256i W2 = _mm256_set1_epi8(Watch[2]), W3 = _mm256_set1_epi8(Watch[3]);
@@ -205,7 +210,7 @@ TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes W
     M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
     return M;
   };
-  return MarkWith<Exact>(Buf, N, Watch, MaskWordAvx2, Out);
+  return MarkWith<Exact>(Buf, N, Watch, B, MaskWordAvx2, Out);
 }
 
 // Letters begin many words, and so follow many spaces: their leads are
@@ -219,22 +224,26 @@ bool WatchesALetter(const WatchedBytes& Watch) {
 
 }  // namespace
 
-std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
+std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
+                      LineEnds Ends) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
   if (HasAvx2()) {
+    const LineEndBytes B = BytesOf(Ends);
     std::array<char, 16> Table;
     bool ByTable = WatchTable(Watch, Table);
     if (WatchesALetter(Watch))
-      return ByTable ? MarkAvx2<true, true>(Buf, N, Watch, Table, Out)
-                     : MarkAvx2<false, true>(Buf, N, Watch, Table, Out);
-    return ByTable ? MarkAvx2<true, false>(Buf, N, Watch, Table, Out)
-                   : MarkAvx2<false, false>(Buf, N, Watch, Table, Out);
+      return ByTable ? MarkAvx2<true, true>(Buf, N, Watch, B, Table, Out)
+                     : MarkAvx2<false, true>(Buf, N, Watch, B, Table, Out);
+    return ByTable ? MarkAvx2<true, false>(Buf, N, Watch, B, Table, Out)
+                   : MarkAvx2<false, false>(Buf, N, Watch, B, Table, Out);
   }
 #endif
-  return MarkLinesBaseline(Buf, N, Watch, Out);
+  return MarkLinesBaseline(Buf, N, Watch, Out, Ends);
 }
 
-std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out) {
+std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
+                              LineEnds Ends) {
+  const LineEndBytes B = BytesOf(Ends);
   return MarkWith<false>(
-      Buf, N, Watch, [&](const char* P) { return MaskWord(P, Watch); }, Out);
+      Buf, N, Watch, B, [&](const char* P) { return MaskWord(P, Watch, B); }, Out);
 }

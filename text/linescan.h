@@ -1,7 +1,8 @@
 // Marks the lines of a block of input in one pass: where each line ends (its
-// CR, a bit per byte) and which lines are led by one of a few watched bytes
-// (their first byte after their leading spaces), up to the first Ctrl-Z. A
-// reader then finds lines in the marks; textin.cpp tells how.
+// CR in DOS text, its LF in Unix text, a bit per byte) and which lines are led
+// by one of a few watched bytes (their first byte after their leading
+// spaces), up to the first Ctrl-Z. A reader then finds lines in the marks;
+// textin.cpp tells how.
 #ifndef TREVANT_TEXT_LINESCAN_H_
 #define TREVANT_TEXT_LINESCAN_H_
 
@@ -37,23 +38,40 @@ constexpr bool WatchesAll(const WatchedBytes& Whole, const WatchedBytes& Part) {
          Watches(Whole, Part[3]);
 }
 
+// How a source's lines end. DOS text: at each CR, and an LF right after it
+// belongs to the line end. Unix text: at each LF, and a CR right before it
+// belongs to the line end; any other CR is a byte of its line.
+enum class LineEnds { kDos, kUnix };
+
+// The byte that ends a line, and the one that may follow it as part of the
+// line end: for Unix text a Ctrl-Z, which never comes before the input's end.
+struct LineEndBytes {
+  char End, After;
+};
+constexpr LineEndBytes BytesOf(LineEnds E) {
+  return E == LineEnds::kDos ? LineEndBytes{'\r', '\n'} : LineEndBytes{'\n', 0x1A};
+}
+
 // The marks of a buffer: Cr holds (N + 63) / 64 words, LedAt up to N places.
 struct LineMarks {
-  std::uint64_t* Cr;     // every CR
+  std::uint64_t* Cr;     // every byte that ends a line
   std::uint16_t* LedAt;  // the places of the watched bytes that lead their line, in order
   std::size_t LedCount = 0;
   std::size_t Base = 0;  // added to each place in LedAt: where Buf lies in a larger buffer
 };
 
 // For the bytes of Buf[0, N) before its first Ctrl-Z: bit J of Cr[I] is set
-// when Buf[64 * I + J] is a CR, all other bits of the words clear; LedAt lists
-// each watched byte that leads its line, that is the first byte of the line
-// that is neither a space nor the LF right after the CR before it. A line
-// starts at 0 and after each CR. Returns the position of that Ctrl-Z, or N.
-// Uses the widest vector instructions the processor has.
-std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out);
+// when Buf[64 * I + J] ends a line (a CR in DOS text, an LF in Unix text),
+// all other bits of the words clear; LedAt lists each watched byte that leads
+// its line, that is the first byte of the line that is neither a space nor,
+// in DOS text, the LF right after the CR before it. A line starts at 0 and
+// after each line end. Returns the position of that Ctrl-Z, or N. Uses the
+// widest vector instructions the processor has.
+std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
+                      LineEnds Ends = LineEnds::kDos);
 
 // The same with the instructions every processor of the build's kind has.
-std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out);
+std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
+                              LineEnds Ends = LineEnds::kDos);
 
 #endif  // TREVANT_TEXT_LINESCAN_H_

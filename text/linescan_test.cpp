@@ -22,8 +22,10 @@ struct Marks {
 const WatchedBytes kWatchSets[] = {
     {'[', '(', '[', '['}, {'(', '8', '[', '8'}, {'h', '[', '-', 'h'}, {'(', 'h', '[', 'h'}};
 
-// The marks found by walking the bytes and the lines one at a time.
-Marks Reference(const std::string& B, const WatchedBytes& Watch) {
+// The marks found by walking the bytes and the lines one at a time: a DOS
+// line ends at a CR and the LF right after it; a Unix line at an LF.
+Marks Reference(const std::string& B, const WatchedBytes& Watch, LineEnds Ends) {
+  const char End = Ends == LineEnds::kDos ? '\r' : '\n';
   std::size_t N = B.find('\x1A');
   if (N == std::string::npos) N = B.size();
   Marks M{std::vector<std::uint64_t>((B.size() + 63) / 64), {}, N};
@@ -31,15 +33,16 @@ Marks Reference(const std::string& B, const WatchedBytes& Watch) {
     V[I / 64] |= std::uint64_t{1} << (I % 64);
   };
   for (std::size_t I = 0; I < N; ++I)
-    if (B[I] == '\r') Set(M.Cr, I);
+    if (B[I] == End) Set(M.Cr, I);
   std::size_t Start = 0;
   while (Start < N) {
     std::size_t P = Start;
-    if (P < N && B[P] == '\n') ++P;  // the buffer begins as if after a CR
+    // The LF of a DOS line end; the buffer begins as if after a CR.
+    if (Ends == LineEnds::kDos && P < N && B[P] == '\n') ++P;
     while (P < N && B[P] == ' ') ++P;
     if (P < N && std::find(Watch.begin(), Watch.end(), B[P]) != Watch.end())
       M.LedAt.push_back(static_cast<std::uint16_t>(P));
-    std::size_t Cr = B.find('\r', Start);
+    std::size_t Cr = B.find(End, Start);
     if (Cr == std::string::npos || Cr >= N) break;
     Start = Cr + 1;
   }
@@ -58,12 +61,13 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
       // Few Ctrl-Z, so that most buffers run long before one.
       for (char& C : B) C = Alphabet[Rng() % (Rng() % 64 == 0 ? kNoCtrlZ + 1 : kNoCtrlZ)];
       const WatchedBytes& Watch = kWatchSets[Round % 4];
-      Marks Want = Reference(B, Watch);
+      const LineEnds Ends = Round % 3 == 0 ? LineEnds::kUnix : LineEnds::kDos;
+      Marks Want = Reference(B, Watch, Ends);
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
         std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull);
         std::vector<std::uint16_t> LedAt(N + 1);
         LineMarks Out = {Cr.data(), LedAt.data()};
-        ASSERT_EQ(Mark(B.data(), N, Watch, Out), Want.CtrlZ) << N << ", " << Round;
+        ASSERT_EQ(Mark(B.data(), N, Watch, Out, Ends), Want.CtrlZ) << N << ", " << Round;
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;

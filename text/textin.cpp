@@ -55,9 +55,28 @@ std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below
 }
 
 // Where the line after the CR at Cr starts: the LF right after a CR belongs
-// to the line end.
-std::size_t AfterLineEnd(const char* Buf, std::size_t End, std::size_t Cr) {
-  return Cr + 1 < End && Buf[Cr + 1] == '\n' ? Cr + 2 : Cr + 1;
+// to the line end (in Unix text, After never comes before the end).
+std::size_t AfterLineEnd(const char* Buf, std::size_t End, std::size_t Cr, char After) {
+  return Cr + 1 < End && Buf[Cr + 1] == After ? Cr + 2 : Cr + 1;
+}
+
+// The length of a line of N bytes from S: in Unix text a CR right before the
+// LF belongs to the line end. (In DOS text no CR comes before its own.)
+std::size_t WithoutCr(const char* S, std::size_t N) {
+  return N - (N > 0 && S[N - 1] == '\r');
+}
+
+// How the lines of Buf[0, N), the start of a file up to any Ctrl-Z, end.
+LineEnds EndsOf(const char* Buf, std::size_t N) {
+  std::size_t Crs = 0, LoneLfs = 0;
+  char Before = 0;
+  for (std::size_t I = 0; I < N; ++I) {
+    char C = Buf[I];
+    Crs += C == '\r';
+    LoneLfs += C == '\n' && Before != '\r';
+    Before = C;
+  }
+  return LoneLfs > Crs ? LineEnds::kUnix : LineEnds::kDos;
 }
 
 }  // namespace
@@ -76,6 +95,8 @@ void TextIn::Start(bool FromMemory) {
   open_ = true;
   from_memory_ = FromMemory;
   ended_ = skip_lf_ = false;
+  ends_ = LineEnds::kDos;
+  eol_ = BytesOf(ends_);
   pos_ = end_ = 0;
   cut_lines_ = 0;
   reads_ = 0;
@@ -107,8 +128,8 @@ void TextIn::AssignMemory(std::string_view Bytes) {
 // When the CR ends the buffer, the LF can only be the first byte of the next
 // one: skip_lf_ says so.
 std::size_t TextIn::PassLineEnd(std::size_t Cr) {
-  if (Cr + 1 == end_) skip_lf_ = true;
-  return AfterLineEnd(buf_.get(), end_, Cr);
+  if (Cr + 1 == end_) skip_lf_ = ends_ == LineEnds::kDos;
+  return AfterLineEnd(buf_.get(), end_, Cr, eol_.After);
 }
 
 void TextIn::MoveTo(std::size_t Pos) {
@@ -126,12 +147,27 @@ bool TextIn::Fill() {
     Got = memory_.size() < kBufferSize ? memory_.size() : kBufferSize;
     if (Got != 0) std::memcpy(buf_.get(), memory_.data(), Got);
     memory_.remove_prefix(Got);
-  } else if (OsError E = OsRead(h_, buf_.get(), kBufferSize, &Got)) {
-    Raise(E, kOpRead);
+  } else {
+    // The first read fills the whole buffer when the file is that long, so
+    // that the line ends are told from the same bytes however the system
+    // hands them out.
+    do {
+      std::size_t More = 0;
+      if (OsError E = OsRead(h_, buf_.get() + Got, kBufferSize - Got, &More)) Raise(E, kOpRead);
+      if (More == 0) break;
+      Got += More;
+    } while (reads_ == 0 && Got < kBufferSize);
   }
   if (Got == 0) {
     ended_ = true;
     return false;
+  }
+  if (reads_ == 0) {
+    const void* CtrlZ = std::memchr(buf_.get(), 0x1A, Got);
+    std::size_t Input =
+        CtrlZ ? static_cast<std::size_t>(static_cast<const char*>(CtrlZ) - buf_.get()) : Got;
+    ends_ = EndsOf(buf_.get(), Input);
+    eol_ = BytesOf(ends_);
   }
   ++reads_;
   // Nothing after a Ctrl-Z is ever part of the input.
@@ -139,8 +175,8 @@ bool TextIn::Fill() {
   Mark(0);
   if (end_ < Got) ended_ = true;
   Got = end_;
-  if (reads_ == 1) {
-    // LF line ends show in the first line: it holds an LF and reads as one.
+  if (reads_ == 1 && ends_ == LineEnds::kDos) {
+    // Mixed line ends show in the first line: it holds an LF and reads as one.
     const void* Cr = std::memchr(buf_.get(), '\r', Got);
     std::size_t First =
         Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;
@@ -156,7 +192,7 @@ bool TextIn::Fill() {
 void TextIn::Mark(std::size_t From) {
   LineMarks Marks = {cr_.get() + From / 64, led_at_.get(), 0, From};
   listed_ = watch_;
-  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks);
+  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks, ends_);
   led_count_ = Marks.LedCount;
   led_next_ = 0;
   cr_[(end_ + 63) / 64] = 0;
@@ -195,7 +231,7 @@ std::string_view TextIn::ReadLn() {
       cur_ = M & (M - 1);
       std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(M));
       const char* S = buf_.get() + pos_;
-      std::size_t N = Cr - pos_;
+      std::size_t N = WithoutCr(S, Cr - pos_);
       pos_ = PassLineEnd(Cr);
       cut_lines_ += N > kMaxLine;
       return std::string_view(S, N < kMaxLine ? N : kMaxLine);
@@ -205,19 +241,23 @@ std::string_view TextIn::ReadLn() {
 }
 
 // A line that reaches the end of the buffer, or the first after a refill.
+// Total counts the line's bytes across buffers, Last is the last of them: in
+// Unix text a CR that ended one buffer before the LF that starts the next
+// belongs to the line end.
 std::string_view TextIn::ReadLnSlow() {
   if (!Settle()) return {};
-  std::size_t Kept = 0;
+  std::size_t Kept = 0, Total = 0;
   bool Copied = false;  // the line spans buffers and is gathered in line_
-  bool Cut = false;     // bytes of the line were dropped
+  char Last = 0;
   for (;;) {
     const char* S = buf_.get() + pos_;
     std::size_t Avail = end_ - pos_;
-    const char* Cr = static_cast<const char*>(std::memchr(S, '\r', Avail));
+    const char* Cr = static_cast<const char*>(std::memchr(S, eol_.End, Avail));
     std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
     if (Cr) {
       MoveTo(PassLineEnd(pos_ + N));
       if (!Copied) {
+        N = WithoutCr(S, N);
         cut_lines_ += N > kMaxLine;
         return std::string_view(S, N < kMaxLine ? N : kMaxLine);
       }
@@ -227,10 +267,15 @@ std::string_view TextIn::ReadLnSlow() {
     std::size_t Take = kMaxLine - Kept < N ? kMaxLine - Kept : N;
     std::memcpy(line_ + Kept, S, Take);
     Kept += Take;
-    Cut = Cut || Take < N;
+    Total += N;
+    if (N != 0) Last = S[N - 1];
     Copied = true;
     if (Cr || !Fill()) {
-      cut_lines_ += Cut;
+      if (Cr && Last == '\r') {
+        --Total;
+        if (Kept > Total) Kept = Total;
+      }
+      cut_lines_ += Total > kMaxLine;
       return std::string_view(line_, Kept);
     }
   }
@@ -266,7 +311,7 @@ std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
         Next = P;
         break;
       }
-      Start = AfterLineEnd(Buf, end_, Cr);
+      Start = AfterLineEnd(Buf, end_, Cr, eol_.After);
     }
   }
   return LastMark(cr_.get(), pos_, Next);
@@ -279,8 +324,10 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
 
 // Where the run of lines from pos_ that read as they are written ends: at the
 // first line that does not end in CR LF or has more than 255 bytes, or after
-// the line that CR Last ends.
+// the line that CR Last ends. Unix text is written with other line ends than
+// it is read with: it has no runs.
 std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
+  if (ends_ == LineEnds::kUnix) return pos_;
   const char* Buf = buf_.get();
   std::size_t Start = pos_, W = pos_ / 64;
   std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
@@ -288,7 +335,7 @@ std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
     while (Bits == 0) Bits = cr_[++W];
     std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
     Bits &= Bits - 1;
-    if (Cr - Start > kMaxLine || AfterLineEnd(Buf, end_, Cr) != Cr + 2) return Start;
+    if (Cr - Start > kMaxLine || AfterLineEnd(Buf, end_, Cr, '\n') != Cr + 2) return Start;
     Start = Cr + 2;
     if (Cr == Last) return Start;
   }

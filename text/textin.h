@@ -1,7 +1,9 @@
-// A DOS text file read line by line: a line ends at CR (an LF right after it
-// belongs to the line end), any other LF is data, Ctrl-Z ends the input, and
-// at most 255 bytes of a line are kept. Every failure raises a RunError naming
-// the file's unit and the operation. How it reads: see textin.cpp.
+// A text file read line by line, as DOS text or as Unix text, whichever its
+// first 64 KiB show (see LineEnds): DOS lines end at CR (an LF right after it
+// belongs to the line end), Unix lines at LF (a CR right before it belongs to
+// the line end). Ctrl-Z ends the input and at most 255 bytes of a line are
+// kept, either way. Every failure raises a RunError naming the file's unit
+// and the operation. How it reads: see textin.cpp.
 #ifndef TREVANT_TEXT_TEXTIN_H_
 #define TREVANT_TEXT_TEXTIN_H_
 
@@ -35,10 +37,15 @@ class TextIn {
   // their lines are found faster. From the next line on: the rest of the
   // buffer already read is listed again for them.
   void Watch(const WatchedBytes& Bytes);
-  // What the file showed of itself so far: how many of the lines ReadLn
-  // handed out were longer than 255 bytes and cut (a run never holds one),
-  // and whether its first line holds an LF (within the first read), the sign
-  // of LF line ends.
+  // What the file showed of itself so far: how its lines end, how many of
+  // the lines ReadLn handed out were longer than 255 bytes and cut (a run
+  // never holds one), and, for DOS text, whether its first line holds an LF
+  // (within the first read), the sign of a file whose line ends are mixed.
+  //
+  // A file is Unix text when in its first 65,536 bytes before any Ctrl-Z
+  // (all of them when it is shorter) the LFs that do not directly follow a
+  // CR outnumber the CRs; every other file is DOS text.
+  LineEnds Ends() const { return ends_; }
   std::size_t CutLines() const { return cut_lines_; }
   bool FirstLineHoldsLf() const { return first_line_lf_; }
   // How many reads of the file have given bytes so far.
@@ -76,12 +83,15 @@ class TextIn {
   std::string_view memory_;  // the content, when it is read from memory
   bool from_memory_ = false;
   bool ended_ = false;    // end of file or Ctrl-Z reached: nothing more is read
-  bool skip_lf_ = false;  // a CR ended the buffer: drop an LF that starts the next one
+  bool skip_lf_ = false;  // DOS text: a CR ended the buffer; drop an LF that starts the next one
+  LineEnds ends_ = LineEnds::kDos;
+  LineEndBytes eol_ = BytesOf(LineEnds::kDos);  // the bytes of the line ends
   std::unique_ptr<char[]> buf_;
   // Until Watch, CR: it leads only empty lines, which no caller asks for.
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};
   WatchedBytes listed_ = watch_;  // the bytes whose leads led_at_ lists
-  // The CR marks of buf_[0, end_) (see MarkLines), then a zero word.
+  // The line-end marks of buf_[0, end_) (see MarkLines), then a zero word;
+  // below, a "CR" is the byte that ends a line (an LF in Unix text).
   std::unique_ptr<std::uint64_t[]> cr_;
   // The places of the watched leads in order, and the first not before pos_.
   std::unique_ptr<std::uint16_t[]> led_at_;

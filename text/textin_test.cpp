@@ -10,60 +10,109 @@
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& Bytes) {
+struct Read {
+  std::vector<std::string> Lines;
+  LineEnds Ends;
+  std::size_t Cut;
+};
+
+Read ReadLines(const std::string& Bytes) {
   TempDir Dir;
   WriteFile(Dir / "in", Bytes);
   TextIn In(kSourceUnit);
   In.Reset(Dir / "in");
-  std::vector<std::string> Lines;
-  while (!In.Eof()) Lines.emplace_back(In.ReadLn());
+  Read R;
+  while (!In.Eof()) R.Lines.emplace_back(In.ReadLn());
+  R.Ends = In.Ends();
+  R.Cut = In.CutLines();
   In.Close();
-  return Lines;
+  return R;
 }
+
+constexpr LineEnds kDos = LineEnds::kDos, kUnix = LineEnds::kUnix;
 
 }  // namespace
 
-TEST(TextIn, ReadsByTheDosTextRules) {
+// The line ends are told from the first 65,536 bytes: Unix text when the LFs
+// that follow no CR outnumber the CRs there. Either way Ctrl-Z ends the input
+// and a line keeps its first 255 bytes.
+TEST(TextIn, ReadsByTheTextRulesItsLineEndsShow) {
   using L = std::vector<std::string>;
+  const std::string X(65535 - 4, 'x');  // "a\rb\n" and X end at byte 65,535
   struct Case {
     std::string Name, Bytes;
     L Want;
+    LineEnds Ends;
+    std::size_t Cut = 0;
   } Cases[] = {
-      {"empty file", "", {}},
-      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-      {"lone CR", "a\rb\r", {"a", "b"}},
-      {"lone LF is data", "a\nb\n", {"a\nb\n"}},
-      {"LF before CR LF", "a\n\r\nb", {"a\n", "b"}},
-      {"LF after CR LF is data", "a\r\n\nb", {"a", "\nb"}},
-      {"CR CR LF", "a\r\r\n", {"a", ""}},
-      {"last line without CR", "a\r\nb", {"a", "b"}},
-      {"Ctrl-Z inside a line",
-       "ab\x1A"
-       "cd\r\n",
-       {"ab"}},
-      {"Ctrl-Z first",
-       "\x1A"
-       "ab\r\n",
-       {}},
-      {"Ctrl-Z after a line",
-       "a\r\n\x1A"
-       "b\r\n",
-       {"a"}},
-      {"300-byte line", std::string(300, 'x') + "\r\nb", {std::string(255, 'x'), "b"}},
+      {"empty file", "", {}, kDos},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}, kDos},
+      {"CR alone", "a\rb\r", {"a", "b"}, kDos},
+      {"LF alone", "a\nb\n", {"a", "b"}, kUnix},
+      {"one LF", "\n", {""}, kUnix},
+      {"as many lone LFs as CRs: DOS", "a\nb\r", {"a\nb"}, kDos},
+      {"LF before CR LF", "a\n\r\nb", {"a\n", "b"}, kDos},
+      {"LF after CR LF is data", "a\r\n\nb", {"a", "\nb"}, kDos},
+      {"a lone LF inside CR LF text", "a\r\nb\nc\r\n", {"a", "b\nc"}, kDos},
+      {"CR CR LF", "a\r\r\n", {"a", ""}, kDos},
+      {"a stray CR inside Unix text", "a\rb\nc\nd\n", {"a\rb", "c", "d"}, kUnix},
+      {"CR LF inside Unix text", "a\r\nb\nc\n", {"a", "b", "c"}, kUnix},
+      {"CR CR LF in Unix text", "a\r\r\nb\nc\nd\n", {"a\r", "b", "c", "d"}, kUnix},
+      {"a last CR of Unix text is data", "a\nb\nc\r", {"a", "b", "c\r"}, kUnix},
+      {"last line without CR", "a\r\nb", {"a", "b"}, kDos},
+      {"Ctrl-Z inside a line", "ab\x1A" "cd\r\n", {"ab"}, kDos},
+      {"Ctrl-Z first", "\x1A" "ab\r\n", {}, kDos},
+      {"Ctrl-Z after a line", "a\r\n\x1A" "b\r\n", {"a"}, kDos},
+      {"Ctrl-Z in Unix text", "a\nb\x1A" "c\n", {"a", "b"}, kUnix},
+      {"LFs after a Ctrl-Z count for nothing", "a\r\x1A\n\n\n", {"a"}, kDos},
+      {"300-byte line", std::string(300, 'x') + "\r\nb", {std::string(255, 'x'), "b"}, kDos, 1},
+      {"300-byte Unix line", std::string(300, 'x') + "\nb\n", {std::string(255, 'x'), "b"}, kUnix,
+       1},
+      {"255 bytes and CR LF in Unix text",
+       std::string(255, 'x') + "\r\nb\nc\n",
+       {std::string(255, 'x'), "b", "c"},
+       kUnix},
+      {"256 bytes and CR LF in Unix text",
+       std::string(256, 'x') + "\r\nb\nc\n",
+       {std::string(255, 'x'), "b", "c"},
+       kUnix,
+       1},
+      {"the deciding LF at byte 65,536",
+       "a\rb\n" + X + "\nc",
+       {"a\rb", std::string(255, 'x'), "c"},
+       kUnix,
+       1},
+      {"the deciding LF at byte 65,537",
+       "a\rb\n" + X + "x\nc",
+       {"a", ("b\n" + X).substr(0, 255)},
+       kDos,
+       1},
       {"bytes pass unchanged",
        std::string("\t\x00\xC4\xFF\r\n", 6),
-       {std::string("\t\x00\xC4\xFF", 4)}},
+       {std::string("\t\x00\xC4\xFF", 4)},
+       kDos},
   };
-  for (const Case& C : Cases) EXPECT_EQ(ReadLines(C.Bytes), C.Want) << C.Name;
+  for (const Case& C : Cases) {
+    Read R = ReadLines(C.Bytes);
+    EXPECT_EQ(R.Lines, C.Want) << C.Name;
+    EXPECT_EQ(R.Ends, C.Ends) << C.Name;
+    EXPECT_EQ(R.Cut, C.Cut) << C.Name;
+  }
 }
 
 TEST(TextIn, LinesAcrossBufferBoundariesReadTheSame) {
   // First lines of many lengths around the read buffer's size, so that a CR, its
-  // LF and a short line each fall on a boundary in some case.
+  // LF and a short line each fall on a boundary in some case; in DOS text and,
+  // after two empty lines, in Unix text.
   for (std::size_t N = TextIn::kBufferSize - 12; N <= TextIn::kBufferSize + 2; ++N) {
     std::string Bytes = std::string(N, 'x') + "\r\nabcdef\r\n\r\n" + std::string(300, 'y') + "\r";
     std::vector<std::string> Want = {std::string(255, 'x'), "abcdef", "", std::string(255, 'y')};
-    ASSERT_EQ(ReadLines(Bytes), Want) << "first line of " << N;
+    ASSERT_EQ(ReadLines(Bytes).Lines, Want) << "first line of " << N;
+    Bytes = "\n\n" + std::string(N, 'x') + "\r\nabcdef\n\n" + std::string(300, 'y') + "\r";
+    Want = {"", "", std::string(255, 'x'), "abcdef", "", std::string(255, 'y')};
+    Read R = ReadLines(Bytes);
+    ASSERT_EQ(R.Ends, kUnix) << "Unix, first line of " << N;
+    ASSERT_EQ(R.Lines, Want) << "Unix, first line of " << N;
   }
 }
 
