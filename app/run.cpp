@@ -235,7 +235,9 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   for (R.SpecAt = 0; R.SpecAt < Found.Specs.size(); ++R.SpecAt) {
     const ListedSpec& Spec = Found.Specs[R.SpecAt];
     if (Spec.ReadError) Fail(Spec.ReadError, kSearchUnit, kOpRead);
-    if (Spec.FirstFolder == Spec.EndFolder) SayAboutNoMatch(R, WildCards[R.SpecAt]);
+    // A specification whose every match an earlier one had is no mistake.
+    if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0)
+      SayAboutNoMatch(R, WildCards[R.SpecAt]);
     for (const auto& [Path, Why] : Spec.Unopened) SayAboutUnopenedFolder(R, Path, Why);
     // The specification's folder is held from its first match to its last, so
     // that a folder renamed under the run is still the one read.

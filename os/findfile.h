@@ -29,6 +29,8 @@ struct ListedSpec {
   OsError OpenError;
   // A folder of it was opened but not read to its end: the run's error (no matches).
   OsError ReadError;
+  // Matches left out because an earlier specification listed their files.
+  std::size_t Repeats = 0;
   // Folders below it that could not be opened, and why: their files are not listed.
   std::vector<std::pair<std::string, OsError>> Unopened;
 };

@@ -80,7 +80,10 @@ bool ListFolder(Walk& W, int Fd, const std::string& Below) {
       struct stat St;
       if (::fstatat(::dirfd(D), E->d_name, &St, 0) == 0) {
         FileId Id{static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
-        if (W.L.Seen.Contains(Id)) continue;
+        if (W.L.Seen.Contains(Id)) {
+          ++S.Repeats;
+          continue;
+        }
         W.Ids.push_back(Id);
       }
     }

@@ -103,7 +103,10 @@ bool ListFolder(Walk& W, const std::string& Below) {
     if (W.Unique) {
       NameInfo I = OsLookUp(W.Root, Below + Name);
       if (I.Resolves) {
-        if (W.L.Seen.Contains(I.Id)) return;
+        if (W.L.Seen.Contains(I.Id)) {
+          ++S.Repeats;
+          return;
+        }
         W.Ids.push_back(I.Id);
       }
     }

@@ -109,6 +109,7 @@ TEST(Faults, Error2ASourceGoneBeforeItIsOpened) {
 // changes nothing. One below it that is no longer a folder when its turn
 // comes cannot be entered.
 TEST(Faults, Error3ASourceFolderThatIsNoLongerAFolder) {
+  SKIP_ON_WINDOWS_SIDE("Wine cannot hold a folder against a rename made from Linux");
   TempDir Dir;
   ::mkdir((Dir / "src").c_str(), 0755);
   ::mkdir((Dir / "src/a").c_str(), 0755);

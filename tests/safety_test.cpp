@@ -305,7 +305,8 @@ TEST(Safety, ASourceReplacedByADeviceEndsTheRunWithoutReadingIt) {
          ::unlink(P.c_str());
          ::mkfifo(P.c_str(), 0644);
        }},
-      {"a socket", [](const std::string& P) {
+      {"a socket",
+       [](const std::string& P) {
          ::unlink(P.c_str());
          BindSocket(P);
        }},
@@ -519,8 +520,9 @@ TEST(Safety, AFileSlippedInForTheMomentOfTheOpenIsNeverWritten) {
     RunResult R = RunTool(O);
     EXPECT_EQ(R.exit_code, 5) << Kind;
     EXPECT_EQ(R.out, Banner() + "U.PAS -=> U.INTRuntime error 005 at 0002:0002.\r\n") << Kind;
-    EXPECT_EQ(R.err, "trevant: U.INT: cannot create: The name led to another file when it was "
-                     "opened\n")
+    EXPECT_EQ(R.err,
+              "trevant: U.INT: cannot create: The name led to another file when it was "
+              "opened\n")
         << Kind;
     EXPECT_EQ(ReadFile(Victim), Theirs) << Kind;
     EXPECT_EQ(ReadFile(Dir / "out/U.INT"), Old) << Kind;

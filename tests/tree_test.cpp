@@ -1,0 +1,213 @@
+// The tool at home with native text and whole trees, run built in real
+// folders: Unix text documented as its DOS twin, several specifications in one
+// run, a tree of folders with -r, and a quiet run with -q.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
+const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
+
+RunResult RunIn(const std::string& Dir, std::vector<std::string> Args) {
+  RunOptions O;
+  O.cwd = Dir;
+  O.args = std::move(Args);
+  return RunTool(O);
+}
+
+// The separator the tool shows paths with.
+std::string Sep() {
+  return WindowsSide() ? "\\" : "/";
+}
+
+std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
+  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
+}
+
+std::string Skipped(const std::string& Source, const std::string& Dest, const std::string& Why) {
+  return Source + " -=> " + Dest + "  Skipped: " + Why + "\r\n";
+}
+
+std::string Unix(std::string Dos) {
+  std::string Lf;
+  for (std::size_t I = 0; I < Dos.size(); ++I)
+    if (!(Dos[I] == '\r' && I + 1 < Dos.size() && Dos[I + 1] == '\n')) Lf.push_back(Dos[I]);
+  return Lf;
+}
+
+void MakeDirs(const TempDir& Dir, const std::vector<std::string>& Paths) {
+  for (const std::string& P : Paths) ASSERT_EQ(::mkdir((Dir / P).c_str(), 0755), 0) << P;
+}
+
+}  // namespace
+
+// A unit saved with LF line ends gives, byte for byte, the documentation of
+// its CR LF twin, and so does one with a stray CR inside a line.
+TEST(Tree, UnixTextIsDocumentedAsItsDosTwin) {
+  TempDir Dir;
+  const std::string Long(300, 'L');
+  const std::string Twin = Dos({"UNIT Long;", "INTERFACE", Long, "IMPLEMENTATION", "(*-", Long,
+                                "  [FUNCTION]", "-*)", "[function]"});
+  WriteFile(Dir / "A.PAS", kWorkedExample);
+  WriteFile(Dir / "B.PAS", Unix(kWorkedExample));
+  WriteFile(Dir / "C.PAS", Twin);
+  WriteFile(Dir / "D.PAS", Unix(Twin));
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT", 2) + Line("B.PAS", "B.INT", 2) +
+                       Line("C.PAS", "C.INT", 2) + Line("D.PAS", "D.INT", 2) + Totals(8));
+  EXPECT_EQ(ReadFile(Dir / "A.INT"), kWorkedExampleDoc);
+  EXPECT_EQ(ReadFile(Dir / "B.INT"), kWorkedExampleDoc);
+  EXPECT_EQ(ReadFile(Dir / "D.INT"), ReadFile(Dir / "C.INT"));
+  // Both long lines cut, the same way: the note is the same too.
+  EXPECT_NE(R.err.find("trevant: D.PAS: 2 lines were longer than 255 bytes"), std::string::npos);
+}
+
+// Each word is a specification: all matches of one before the next, under one
+// banner and one total; a file an earlier one matched is not visited again;
+// one that matches nothing is said and the run goes on; the names are taken
+// when the run starts, so no file the run writes is ever visited.
+TEST(Tree, SeveralSpecificationsAreDocumentedInTheOrderGiven) {
+  TempDir Dir;
+  MakeDirs(Dir, {"a", "b"});
+  WriteFile(Dir / "a/FOO.PAS", kWorkedExample);
+  WriteFile(Dir / "a/BAR.PAS", kUnit);
+  WriteFile(Dir / "b/BAZ.PP", kUnit);
+  // (Built a piece at a time: the compiler takes short literals joined in
+  // one expression for overlapping copies.)
+  std::string A = "a", B = "b", Foo = "a";
+  A.append(Sep()).append("*.PAS");
+  B.append(Sep()).append("*.PP");
+  Foo.append(Sep()).append("FOO.PAS");
+  RunResult R = RunIn(Dir.path(), {A, "*.INT", B, Foo, "-q"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("BAR.PAS", "BAR.INT") + Line("FOO.PAS", "FOO.INT", 2) +
+                       Line("BAZ.PP", "BAZ.INT") + Totals(2));
+  EXPECT_EQ(R.err,
+            "trevant: no file in the current folder matches '*.INT'\n"
+            "trevant: no file in the current folder matches '-q'\n");
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
+  EXPECT_EQ(ReadFile(Dir / "BAZ.INT"), kUnitDoc);
+}
+
+// One word keeps its one meaning: -r alone is a file's name.
+TEST(Tree, AnOptionAloneIsASpecification) {
+  TempDir Dir;
+  WriteFile(Dir / "-r", kUnit);
+  RunResult R = RunIn(Dir.path(), {"-r"});
+  EXPECT_EQ(R.out, Banner() + Line("-r", "-r.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "-r.INT"), kUnitDoc);
+}
+
+// The root's files in byte order, then each folder below it in byte order,
+// depth first; hidden folders are not entered. Each documentation file lands
+// at the same path below the current folder, its folders made as needed.
+TEST(Tree, RecursiveDocumentsTheTreeBelowEachSpecification) {
+  TempDir Dir;
+  MakeDirs(Dir, {"src", "src/sub", "src/sub/deeper", "src/zz", "src/.hidden", "src/empty", "out"});
+  for (std::string P : {"src/A.PAS", "src/sub/B.PAS", "src/sub/deeper/C.PAS", "src/zz/D.PAS",
+                        "src/.hidden/H.PAS", "src/zz/E.TXT"})
+    WriteFile(Dir / P, kUnit);
+  if (!WindowsSide()) {
+    // A link to a folder is not entered (Wine shows it as the folder itself).
+    ASSERT_EQ(::symlink("sub", (Dir / "src/link").c_str()), 0);
+  }
+  const std::string S = Sep();
+  RunResult R = RunIn(Dir / "out", {"--recursive", ".." + S + "src" + S + "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out,
+            Banner() + Line("A.PAS", "A.INT") + Line("sub" + S + "B.PAS", "sub" + S + "B.INT") +
+                Line("sub" + S + "deeper" + S + "C.PAS", "sub" + S + "deeper" + S + "C.INT") +
+                Line("zz" + S + "D.PAS", "zz" + S + "D.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "out/sub/deeper/C.INT"), kUnitDoc);
+  EXPECT_EQ(ListDir(Dir / "out"), (std::vector<std::string>{"A.INT", "sub", "zz"}));
+  EXPECT_EQ(ListDir(Dir / "out/zz"), std::vector<std::string>{"D.INT"});
+
+  // Run again in place: the tree is the same, nothing the first run wrote is
+  // visited, and "no file matches" is said once for the whole tree.
+  R = RunIn(Dir / "out", {"-r", "*.PAS"});
+  EXPECT_EQ(R.out, Banner() + Totals(0));
+  EXPECT_EQ(R.err, "trevant: no file in the current folder or below it matches '*.PAS'\n");
+}
+
+// A documentation folder on the way that is a link, or not a folder, skips its
+// files, and the link's target is never touched.
+TEST(Tree, DocumentationFoldersThatAreLinksOrFilesSkipTheirFiles) {
+  TempDir Dir;
+  MakeDirs(Dir, {"src", "src/sub", "src/sub/deeper", "src/zz", "elsewhere", "out"});
+  for (std::string P : {"src/sub/B.PAS", "src/sub/deeper/C.PAS", "src/zz/D.PAS"})
+    WriteFile(Dir / P, kUnit);
+  WriteFile(Dir / "out/zz", "a file where a folder would go");
+  bool Link = !WindowsSide();  // Wine shows a Unix link to a folder as the folder
+  if (Link) {
+    ASSERT_EQ(::symlink("../elsewhere", (Dir / "out/sub").c_str()), 0);
+  }
+  const std::string S = Sep();
+  RunResult R = RunIn(Dir / "out", {"-r", ".." + S + "src" + S + "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  const std::string Sub = "sub" + S, Deeper = "sub" + S + "deeper" + S;
+  const std::string IsLink = "the destination folder is a link";
+  EXPECT_EQ(R.out, Banner() +
+                       (Link ? Skipped(Sub + "B.PAS", Sub + "B.INT", IsLink) +
+                                   Skipped(Deeper + "C.PAS", Deeper + "C.INT", IsLink)
+                             : Line(Sub + "B.PAS", Sub + "B.INT") +
+                                   Line(Deeper + "C.PAS", Deeper + "C.INT")) +
+                       Skipped("zz" + S + "D.PAS", "zz" + S + "D.INT",
+                               "the destination folder is not a folder") +
+                       Totals(0));
+  EXPECT_TRUE(ListDir(Dir / "elsewhere").empty());
+  EXPECT_EQ(ReadFile(Dir / "out/zz"), "a file where a folder would go");
+}
+
+// A documentation folder that cannot be made ends the run as a create does.
+TEST(Tree, AFolderThatCannotBeMadeEndsTheRun) {
+  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
+  TempDir Dir;
+  MakeDirs(Dir, {"src", "src/sub", "out"});
+  WriteFile(Dir / "src/sub/B.PAS", kUnit);
+  RunOptions O;
+  O.binary = OpenToAll(Dir);
+  ::chmod((Dir / "out").c_str(), 0555);
+  O.in_child = BecomeNobody;
+  O.cwd = Dir / "out";
+  O.args = {"-r", ".." + Sep() + "src" + Sep() + "*.PAS"};
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, Banner() + "sub" + Sep() + "B.PAS -=> sub" + Sep() +
+                       "B.INTRuntime error 005 at 0002:0002.\r\n");
+  EXPECT_TRUE(ListDir(Dir / "out").empty());
+}
+
+// Quiet: nothing on the console but a run-time error line, and on standard
+// error only errors and a specification that matched nothing; the files and
+// the exit codes are those of a run that is not quiet.
+TEST(Tree, QuietSaysOnlyWhatWentWrong) {
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", kWorkedExample);
+  WriteFile(Dir / "B.PAS", Dos({"UNIT B;"}));  // no IMPLEMENTATION line: a note, when not quiet
+  RunResult R = RunIn(Dir.path(), {"-q", "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, "");
+  EXPECT_EQ(R.err, "");
+  EXPECT_EQ(ReadFile(Dir / "A.INT"), kWorkedExampleDoc);
+
+  R = RunIn(Dir.path(), {"-rq", "*.PAS", "*.XYZ"});
+  EXPECT_EQ(R.out, "");
+  EXPECT_EQ(R.err, "trevant: no file in the current folder or below it matches '*.XYZ'\n");
+
+  ::mkdir((Dir / "B.INT.d").c_str(), 0755);
+  ::unlink((Dir / "B.INT").c_str());
+  ::rename((Dir / "B.INT.d").c_str(), (Dir / "B.INT").c_str());
+  R = RunIn(Dir.path(), {"--quiet", "--", "*.PAS"});
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, "Runtime error 005 at 0002:0002.\r\n");
+  const std::string Said = "trevant: B.INT: cannot create: ";
+  EXPECT_EQ(R.err.substr(0, Said.size()), Said);
+}
