@@ -42,6 +42,18 @@ std::string Unix(std::string Dos) {
   return Lf;
 }
 
+// Lines for standard error as the platform writes them: on Windows quoted as
+// its prompt quotes, each ending in CR LF.
+std::string Said(std::string Lines) {
+  if (!WindowsSide()) return Lines;
+  std::string W;
+  for (char C : Lines) {
+    if (C == '\n') W.push_back('\r');
+    W.push_back(C == '\'' ? '"' : C);
+  }
+  return W;
+}
+
 void MakeDirs(const TempDir& Dir, const std::vector<std::string>& Paths) {
   for (const std::string& P : Paths) ASSERT_EQ(::mkdir((Dir / P).c_str(), 0755), 0) << P;
 }
@@ -90,9 +102,8 @@ TEST(Tree, SeveralSpecificationsAreDocumentedInTheOrderGiven) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + Line("BAR.PAS", "BAR.INT") + Line("FOO.PAS", "FOO.INT", 2) +
                        Line("BAZ.PP", "BAZ.INT") + Totals(2));
-  EXPECT_EQ(R.err,
-            "trevant: no file in the current folder matches '*.INT'\n"
-            "trevant: no file in the current folder matches '-q'\n");
+  EXPECT_EQ(R.err, Said("trevant: no file in the current folder matches '*.INT'\n"
+                        "trevant: no file in the current folder matches '-q'\n"));
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
   EXPECT_EQ(ReadFile(Dir / "BAZ.INT"), kUnitDoc);
 }
@@ -134,7 +145,7 @@ TEST(Tree, RecursiveDocumentsTheTreeBelowEachSpecification) {
   // visited, and "no file matches" is said once for the whole tree.
   R = RunIn(Dir / "out", {"-r", "*.PAS"});
   EXPECT_EQ(R.out, Banner() + Totals(0));
-  EXPECT_EQ(R.err, "trevant: no file in the current folder or below it matches '*.PAS'\n");
+  EXPECT_EQ(R.err, Said("trevant: no file in the current folder or below it matches '*.PAS'\n"));
 }
 
 // A documentation folder on the way that is a link, or not a folder, skips its
@@ -200,7 +211,7 @@ TEST(Tree, QuietSaysOnlyWhatWentWrong) {
 
   R = RunIn(Dir.path(), {"-rq", "*.PAS", "*.XYZ"});
   EXPECT_EQ(R.out, "");
-  EXPECT_EQ(R.err, "trevant: no file in the current folder or below it matches '*.XYZ'\n");
+  EXPECT_EQ(R.err, Said("trevant: no file in the current folder or below it matches '*.XYZ'\n"));
 
   ::mkdir((Dir / "B.INT.d").c_str(), 0755);
   ::unlink((Dir / "B.INT").c_str());
