@@ -221,6 +221,7 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
 void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards, bool Recursive) {
   R.Found.Clear();
   for (std::string_view W : WildCards) ListMatches(W, Recursive, WildCards.size() > 1, R.Found);
+  R.Found.Names.ShrinkToFit();
   DocumentMatches(R, WildCards);
 }
 

@@ -1,8 +1,8 @@
 // The identity of a file (the volume it lives on and its number there) and a
 // set of identities, for telling whether a name leads to a file already
-// written. The files of a run live on one volume or very few, so the set
-// costs about 8 bytes a file; adding is constant time on the average,
-// looking up logarithmic.
+// written. The files of a run live on one volume or very few, and most file
+// numbers fit in 32 bits, so the set costs about 4 bytes a file (8 for larger
+// numbers); adding is constant time on the average, looking up logarithmic.
 #ifndef TREVANT_LIB_FILEIDSET_H_
 #define TREVANT_LIB_FILEIDSET_H_
 
@@ -28,10 +28,12 @@ class FileIdSet {
 
  private:
   static constexpr std::size_t kRecent = 32;
-  // The numbers of one volume's files: most in order, the latest few as they came.
+  // The numbers of one volume's files: most in order (those that fit in 32
+  // bits apart from the others), the latest few as they came.
   struct Volume {
     std::uint64_t Id = 0;
-    std::vector<std::uint64_t> Sorted;
+    std::vector<std::uint32_t> Narrow;
+    std::vector<std::uint64_t> Wide;
     std::array<std::uint64_t, kRecent> Recent{};
     std::size_t RecentCount = 0;
   };

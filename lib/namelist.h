@@ -19,6 +19,8 @@ class NameList {
   void SortBytewise(std::size_t First = 0);
   // Drops the names from the N-th on.
   void Truncate(std::size_t N);
+  // Gives back the room kept for names to come.
+  void ShrinkToFit() { at_.shrink_to_fit(); }
   std::size_t size() const { return at_.size(); }
   // Valid until the next Clear.
   std::string_view operator[](std::size_t I) const;
