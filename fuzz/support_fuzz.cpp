@@ -109,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       break;
     }
     default: {
-      std::string_view Pattern = A.substr(0, 79);
-      Check(NameMatches(B, Pattern) == ReferenceMatches(B, Pattern));
+      Check(NameMatches(B, A) == ReferenceMatches(B, A));
       break;
     }
   }

@@ -49,3 +49,27 @@ TEST(NameMatches, ATwoByteUnitNameIsMatchedCharacterByCharacter) {
   EXPECT_FALSE(NameMatches(u"FOO.PASCAL", u"*.PAS"));  // as a short name would
   EXPECT_TRUE(NameMatches(u"foo.pas", u"FOO.PAS"));
 }
+
+// Patterns of any length, each state of them kept: a long exact name, 80
+// stars, 299 question marks, and long patterns that must not match.
+TEST(NameMatches, PatternsOfAnyLength) {
+  const std::string Long = std::string(90, 'L') + ".PAS";  // 94 bytes
+  const std::string Name300 = "A" + std::string(299, 'x');
+  struct Case {
+    std::string Pattern, Name;
+    bool Want;
+  } Cases[] = {
+      {Long, Long, true},
+      {std::string(80, '*') + ".PAS", "FOO.PAS", true},
+      {std::string(80, '*') + ".PAS", "FOO.PP", false},
+      {"A" + std::string(299, '?'), Name300, true},
+      {"A" + std::string(299, '?'), "A", true},  // trailing ? may match nothing
+      {"A" + std::string(299, '?') + "x", Name300, false},
+      {std::string(89, 'L') + "X.PAS", Long, false},
+      {std::string(200, '?') + ".PAS", Long, true},
+      {std::string(80, '?') + ".PAS", Long, false},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(NameMatches(C.Name, C.Pattern), C.Want)
+        << C.Pattern.size() << "-byte pattern on " << C.Name.size() << " bytes";
+}

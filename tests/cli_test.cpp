@@ -255,3 +255,18 @@ TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
        {std::string(75, 'y') + ".INT", std::string(63, 'F') + ".INT", std::string("a.INT")})
     EXPECT_EQ(ReadFile(Dir / Doc), kBarDoc) << Doc;
 }
+
+// A name pattern of any length is matched whole: 80 stars, an exact 94-byte
+// name, a letter and 299 question marks.
+TEST(Cli, NamePatternsOfAnyLengthMatch) {
+  TempDir Dir;
+  ::mkdir((Dir / "sub").c_str(), 0755);
+  const std::string Long = "L." + std::string(88, 'x') + ".PAS";
+  WriteFile(Dir / ("sub/" + Long), kBar);
+  for (std::string Pattern : {std::string(80, '*') + ".PAS", Long, "L" + std::string(299, '?')}) {
+    RunResult R = RunIn(Dir, {"sub" + std::string(WindowsSide() ? "\\" : "/") + Pattern});
+    EXPECT_EQ(R.out, Banner() + Long + " -=> L.INT  Functions/Procedures:0\r\n" + Totals(0))
+        << Pattern.size() << "-byte pattern";
+    EXPECT_EQ(ReadFile(Dir / "L.INT"), kBarDoc);
+  }
+}
