@@ -263,8 +263,12 @@ TEST(Cli, NamePatternsOfAnyLengthMatch) {
   ::mkdir((Dir / "sub").c_str(), 0755);
   const std::string Long = "L." + std::string(88, 'x') + ".PAS";
   WriteFile(Dir / ("sub/" + Long), kBar);
-  for (std::string Pattern : {std::string(80, '*') + ".PAS", Long, "L" + std::string(299, '?')}) {
-    RunResult R = RunIn(Dir, {"sub" + std::string(WindowsSide() ? "\\" : "/") + Pattern});
+  std::string Stars(80, '*'), Marks(300, '?');
+  Stars.append(".PAS");
+  Marks[0] = 'L';
+  for (const std::string& Pattern : {Stars, Long, Marks}) {
+    std::string Spec = WindowsSide() ? "sub\\" : "sub/";
+    RunResult R = RunIn(Dir, {Spec.append(Pattern)});
     EXPECT_EQ(R.out, Banner() + Long + " -=> L.INT  Functions/Procedures:0\r\n" + Totals(0))
         << Pattern.size() << "-byte pattern";
     EXPECT_EQ(ReadFile(Dir / "L.INT"), kBarDoc);
