@@ -41,6 +41,19 @@ namespace {
 
 constexpr std::size_t kNone = ~std::size_t{0};
 
+// How many bits of the bit array M in [From, Below) are set.
+std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Below) {
+  if (Below <= From) return 0;
+  std::size_t First = From / 64, Last = (Below - 1) / 64, N = 0;
+  for (std::size_t W = First; W <= Last; ++W) {
+    std::uint64_t Bits = M[W];
+    if (W == First) Bits &= ~std::uint64_t{0} << (From % 64);
+    if (W == Last) Bits &= ~std::uint64_t{0} >> (63 - (Below - 1) % 64);
+    N += static_cast<std::size_t>(std::popcount(Bits));
+  }
+  return N;
+}
+
 // The last set bit of the bit array M in [From, Below), or kNone.
 std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below) {
   if (Below <= From) return kNone;
@@ -98,7 +111,8 @@ void TextIn::Start(bool FromMemory) {
   ends_ = LineEnds::kDos;
   eol_ = BytesOf(ends_);
   pos_ = end_ = 0;
-  cut_lines_ = 0;
+  cut_lines_ = first_cut_ = 0;
+  line_no_ = 0;
   reads_ = 0;
   first_line_lf_ = false;
   cur_ = 0;
@@ -233,11 +247,18 @@ std::string_view TextIn::ReadLn() {
       const char* S = buf_.get() + pos_;
       std::size_t N = WithoutCr(S, Cr - pos_);
       pos_ = PassLineEnd(Cr);
-      cut_lines_ += N > kMaxLine;
+      Counted(N);
       return std::string_view(S, N < kMaxLine ? N : kMaxLine);
     }
   }
   return ReadLnSlow();
+}
+
+void TextIn::Counted(std::size_t N) {
+  ++line_no_;
+  if (N > kMaxLine) {
+    if (cut_lines_++ == 0) first_cut_ = line_no_;
+  }
 }
 
 // A line that reaches the end of the buffer, or the first after a refill.
@@ -258,7 +279,7 @@ std::string_view TextIn::ReadLnSlow() {
       MoveTo(PassLineEnd(pos_ + N));
       if (!Copied) {
         N = WithoutCr(S, N);
-        cut_lines_ += N > kMaxLine;
+        Counted(N);
         return std::string_view(S, N < kMaxLine ? N : kMaxLine);
       }
     } else {
@@ -275,7 +296,7 @@ std::string_view TextIn::ReadLnSlow() {
         --Total;
         if (Kept > Total) Kept = Total;
       }
-      cut_lines_ += Total > kMaxLine;
+      Counted(Total);
       return std::string_view(line_, Kept);
     }
   }
@@ -319,7 +340,9 @@ std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
 
 void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Cr = PassLines(Leads);
-  if (Cr != kNone) MoveTo(PassLineEnd(Cr));
+  if (Cr == kNone) return;
+  line_no_ += CountMarks(cr_.get(), pos_, Cr + 1);
+  MoveTo(PassLineEnd(Cr));
 }
 
 // Where the run of lines from pos_ that read as they are written ends: at the
@@ -345,6 +368,7 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Last = PassLines(Leads);
   if (Last == kNone) return {};
   std::size_t From = pos_, End = WholeRunEnd(Last);
+  line_no_ += CountMarks(cr_.get(), From, End);
   MoveTo(End);
   return std::string_view(buf_.get() + From, End - From);
 }

@@ -47,6 +47,9 @@ class TextIn {
   // CR outnumber the CRs; every other file is DOS text.
   LineEnds Ends() const { return ends_; }
   std::size_t CutLines() const { return cut_lines_; }
+  std::size_t FirstCutLine() const { return first_cut_; }  // its number, 0 for none
+  // The number of the last line handed out or passed over, from 1.
+  std::size_t LineNumber() const { return line_no_; }
   bool FirstLineHoldsLf() const { return first_line_lf_; }
   // How many reads of the file have given bytes so far.
   std::size_t Reads() const { return reads_; }
@@ -70,6 +73,7 @@ class TextIn {
   bool Settle();  // true when a byte of a line is ready at pos_
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
+  void Counted(std::size_t N);  // a line of N bytes was handed out
   std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
   std::size_t WholeRunEnd(std::size_t Last) const;   // see textin.cpp
   std::size_t PassLineEnd(std::size_t Cr);           // where the line after the CR at Cr starts
@@ -99,7 +103,8 @@ class TextIn {
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
   std::size_t pos_ = 0, end_ = 0;
-  std::size_t cut_lines_ = 0;
+  std::size_t cut_lines_ = 0, first_cut_ = 0;
+  std::size_t line_no_ = 0;
   std::size_t reads_ = 0;
   bool first_line_lf_ = false;
   char line_[kMaxLine];

@@ -60,6 +60,7 @@ TEST(TextIn, SkippingLinesPassesOverOnlyLinesNotLedByTheBytes) {
     }
     ASSERT_LT(Next, All.size()) << "returned a line that is not in the file: " << Got;
     ++Next;
+    ASSERT_EQ(In.LineNumber(), Next) << "the line number of " << Got;
     ++Returned;
   }
   // Two kinds in seven are led by the bytes: most of the others are passed over.
@@ -73,7 +74,7 @@ TEST(TextIn, RunsOfLinesReadAsTheyAreWritten) {
   TextIn In(kSourceUnit);
   In.AssignMemory(L.Bytes);
   std::string Got, Want;
-  std::size_t Runs = 0;
+  std::size_t Runs = 0, LineCount = 0, Counted = 0;
   while (!In.Eof()) {
     for (std::string_view Run; !(Run = In.TakeLinesNotLedBy({'[', '(', '[', '('})).empty();) {
       for (std::size_t P = 0; P < Run.size(); P = Run.find("\r\n", P) + 2) {
@@ -86,6 +87,9 @@ TEST(TextIn, RunsOfLinesReadAsTheyAreWritten) {
     }
     if (In.Eof()) break;
     Got.append(In.ReadLn()).append("\r\n");
+    for (std::size_t P = Counted; (P = Got.find("\r\n", P)) != std::string::npos; P += 2) ++LineCount;
+    Counted = Got.size();
+    ASSERT_EQ(In.LineNumber(), LineCount) << "runs and lines counted alike";
   }
   for (const std::string& Line : L.All) Want += Line.substr(0, 255) + "\r\n";
   EXPECT_EQ(Got, Want);
