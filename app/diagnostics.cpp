@@ -26,27 +26,53 @@ std::string FolderWords(std::string_view Dir) {
   return Dir.empty() ? std::string("the current folder") : "the folder " + Quoted(ShownName(Dir));
 }
 
+std::string Number(std::size_t N) {
+  char Digits[24];
+  auto End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
+  return std::string(Digits, static_cast<std::size_t>(End - Digits));
+}
+
+// " and N more" after a first one of Count, or nothing.
+std::string AndMore(std::size_t Count) {
+  return Count > 1 ? " and " + Number(Count - 1) + " more" : std::string();
+}
+
 }  // namespace
 
 // What the reader and the extractor saw that the user would want to know.
 void SayAboutSource(Run& R) {
+  const Extracted& X = R.Last;
   if (R.FI.FirstLineHoldsLf()) {
     SayAboutSourceLine(R, {"its first line holds an LF that ends no line: it was read as DOS "
                            "text, whose lines end at CR, so its line ends may be mixed"});
   }
   if (std::size_t N = R.FI.CutLines()) {
-    char Digits[24];
-    auto End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
-    SayAboutSourceLine(R, {std::string_view(Digits, static_cast<std::size_t>(End - Digits)),
-                           N == 1 ? " line was" : " lines were",
-                           " longer than 255 bytes and cut to their first 255 bytes"});
+    SayAboutSourceLine(R,
+                       {"line ", Number(R.FI.FirstCutLine()), AndMore(N),
+                        N == 1 ? " was longer than 255 bytes and cut to its first 255 bytes"
+                               : " were longer than 255 bytes and cut to their first 255 bytes"});
   }
-  if (!R.Last.FoundImp) {
+  if (X.TabLed != 0) {
+    SayAboutSourceLine(
+        R, {"line ", Number(X.FirstTabLed), AndMore(X.TabLed), X.TabLed == 1 ? " is" : " are",
+            " led by a tab, so ",
+            X.TabLed == 1 ? "it is an ordinary line and not the "
+                          : "each is an ordinary line; the first is not the ",
+            X.TabLedWord, " line it looks like (only spaces may lead a keyword or delimiter)"});
+  }
+  for (const OddBlock& B : X.OddBlocks) {
+    std::string Shown = Quoted(ShownName(B.Line));
+    SayAboutSourceLine(
+        R, {"line ", Number(B.Opened), " opens a documentation block with ", Shown,
+            ", which also ends its comment; the block runs to ",
+            B.Closed != 0 ? "line " + Number(B.Closed) : std::string("the end of the file")});
+  }
+  if (!X.FoundImp) {
     SayAboutSourceLine(R,
                        {"no IMPLEMENTATION line was found (the keyword must stand alone on its "
                         "line, with only spaces around it), so the whole unit was copied to "},
                        true);
-  } else if (R.Last.InComment) {
+  } else if (X.InComment) {
     SayAboutSourceLine(R, {"its last documentation block is never closed by a line that begins "
                            "with -*), so it runs to the end of the file"});
   }

@@ -39,14 +39,18 @@ constexpr WatchedBytes LeadsOf(const std::string_view (&Words)[N]) {
   return Leads;
 }
 
-constexpr std::string_view kInterfaceWords[] = {kInterfaceWord, kImplementationWord};
-constexpr std::string_view kOutsideBlockWords[] = {kMarkerWord, kBlockOpening};
-constexpr std::string_view kInsideBlockWords[] = {kMarkerWord, kBlockClosing};
+// A tab leads no keyword or delimiter line, but a line that a tab leads is
+// looked at too, so that one that would be such a line is told.
+constexpr std::string_view kTabLed = "\t";
+constexpr std::string_view kInterfaceWords[] = {kInterfaceWord, kImplementationWord, kTabLed};
+constexpr std::string_view kOutsideBlockWords[] = {kMarkerWord, kBlockOpening, kTabLed};
+constexpr std::string_view kInsideBlockWords[] = {kMarkerWord, kBlockClosing, kTabLed};
 constexpr WatchedBytes kInterfaceLeads = LeadsOf(kInterfaceWords);
 constexpr WatchedBytes kOutsideBlockLeads = LeadsOf(kOutsideBlockWords);
 constexpr WatchedBytes kInsideBlockLeads = LeadsOf(kInsideBlockWords);
 // The bytes the reader watches in the documentation phase: those of both of its states.
-constexpr std::string_view kDocumentationWords[] = {kMarkerWord, kBlockOpening, kBlockClosing};
+constexpr std::string_view kDocumentationWords[] = {kMarkerWord, kBlockOpening, kBlockClosing,
+                                                    kTabLed};
 constexpr WatchedBytes kDocumentationLeads = LeadsOf(kDocumentationWords);
 static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
               WatchesAll(kDocumentationLeads, kInsideBlockLeads));
@@ -65,6 +69,35 @@ bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std
   if (FI.Eof()) return false;
   T = FI.ReadLn();
   return true;
+}
+
+// The keyword or delimiter among Words that the line T, led by a tab, would
+// be if spaces led it instead; empty when none.
+template <std::size_t N>
+std::string_view TabLedAs(std::string_view T, const std::string_view (&Words)[N]) {
+  std::size_t At = T.find_first_not_of(" \t");
+  if (At == std::string_view::npos) return {};
+  std::string_view Rest = T.substr(At);
+  Rest = Rest.substr(0, Rest.find_last_not_of(" \t") + 1);
+  for (std::string_view W : Words) {
+    bool Delimiter = W == kBlockOpening || W == kBlockClosing;
+    if (W != kTabLed && (Delimiter ? StartsUpper(Rest, W) : EqualsUpper(Rest, W))) return W;
+  }
+  return {};
+}
+
+// Notes the line just read when a tab leads it and it would otherwise be one
+// of the phase's keyword or delimiter lines.
+template <std::size_t N>
+void NoteTabLed(const TextIn& FI, std::string_view T2, const std::string_view (&Words)[N],
+                Extracted& E) {
+  if (T2.empty() || T2[0] != '\t') return;
+  std::string_view W = TabLedAs(T2, Words);
+  if (W.empty()) return;
+  if (E.TabLed++ == 0) {
+    E.FirstTabLed = FI.LineNumber();
+    E.TabLedWord = W;
+  }
 }
 
 // The three separator lines (an empty line, the rule, an empty line) as the
@@ -89,42 +122,50 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
   FI.Watch(kDocumentationLeads);
   bool WatchingInterface = false;
   bool FoundInterface = false;
-  bool FoundImp = false;
-  std::int32_t ThisFuncs = 0;
+  Extracted E;
 
   std::string_view T;
-  while (!FoundImp && NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T)) {
+  while (!E.FoundImp && NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T)) {
     if (!WatchingInterface && FI.Reads() > 1) {
       FI.Watch(kInterfaceLeads);
       WatchingInterface = true;
     }
     std::string_view T2 = Lead(T);
-    if (IsWord(T2, kImplementationWord))
-      FoundImp = true;
-    else if (IsWord(T2, kInterfaceWord))
+    if (IsWord(T2, kImplementationWord)) {
+      E.FoundImp = true;
+    } else if (IsWord(T2, kInterfaceWord)) {
       FoundInterface = true;
-    else if (IncPreFace || FoundInterface)
-      FO.WriteLn(T);
+    } else {
+      NoteTabLed(FI, T2, kInterfaceWords, E);
+      if (IncPreFace || FoundInterface) FO.WriteLn(T);
+    }
   }
 
   // Only a marker or a delimiter line asks for anything: inside a block every
   // other line is copied, outside it is passed over.
-  bool InComment = false;
   if (GetComments) {
     if (WatchingInterface) FI.Watch(kDocumentationLeads);
-    while (NextLine(FI, FO, InComment, InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
+    while (NextLine(FI, FO, E.InComment, E.InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
       std::string_view T2 = Lead(T);
-      if (IsWord(T2, kMarkerWord)) ThisFuncs = AddWrapping(ThisFuncs, 1);
-      if (InComment) {
-        if (StartsUpper(T2, kBlockClosing))
-          InComment = false;
-        else
+      if (IsWord(T2, kMarkerWord)) E.ThisFuncs = AddWrapping(E.ThisFuncs, 1);
+      if (E.InComment) {
+        if (StartsUpper(T2, kBlockClosing)) {
+          E.InComment = false;
+          if (!E.OddBlocks.empty() && E.OddBlocks.back().Closed == 0)
+            E.OddBlocks.back().Closed = FI.LineNumber();
+        } else {
+          NoteTabLed(FI, T2, kInsideBlockWords, E);
           FO.WriteLn(T);
+        }
       } else if (StartsUpper(T2, kBlockOpening)) {
-        InComment = true;
+        E.InComment = true;
         FO.Write(SeparatorLines());
+        if (T2.find("*)", kBlockOpening.size()) != std::string_view::npos)
+          E.OddBlocks.push_back({FI.LineNumber(), 0, std::string(TrimView(T2, OnRight, kLeadPad))});
+      } else {
+        NoteTabLed(FI, T2, kOutsideBlockWords, E);
       }
     }
   }
-  return {ThisFuncs, FoundImp, InComment};
+  return E;
 }

@@ -79,7 +79,8 @@ TEST(Tree, UnixTextIsDocumentedAsItsDosTwin) {
   EXPECT_EQ(ReadFile(Dir / "B.INT"), kWorkedExampleDoc);
   EXPECT_EQ(ReadFile(Dir / "D.INT"), ReadFile(Dir / "C.INT"));
   // Both long lines cut, the same way: the note is the same too.
-  EXPECT_NE(R.err.find("trevant: D.PAS: 2 lines were longer than 255 bytes"), std::string::npos);
+  EXPECT_NE(R.err.find("trevant: D.PAS: line 3 and 1 more were longer than 255 bytes"),
+            std::string::npos);
 }
 
 // Each word is a specification: all matches of one before the next, under one
