@@ -1,11 +1,14 @@
 // Measures the tool against copying the same files. Real code first: the Free
 // Pascal sources (Debian's fpc-source-3.2.2) flattened into one folder as DOS
-// text, and a 1 GiB unit shaped like a documented code base; then the
-// generated code base of 5,000 units and the generated 1 GiB unit. Each row:
-// a warm-up, then ROUNDS rounds of both commands in an order swapped every
-// round, each on a fresh empty output folder, with the deletion and a sync
-// outside the timed part; the median of the per-round ratios with their
-// minimum and maximum, the CPU time and the peak resident memory.
+// text, fresh and run again in place over its own output; the same units as
+// shipped (LF line ends); the Pascal sources of that tree as a tree, with -r;
+// and a 1 GiB unit shaped like a documented code base; then the generated
+// code base of 5,000 units and the generated 1 GiB unit. Each row: a warm-up,
+// then ROUNDS rounds of both commands in an order swapped every round, each on
+// a fresh empty output folder (or, run again in place, on the folder its own
+// untimed run left), with the preparation and a sync outside the timed part;
+// the median of the per-round ratios with their minimum and maximum, the CPU
+// time and the peak resident memory.
 //
 //   trevant_bench TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]
 #include <dirent.h>
@@ -132,10 +135,12 @@ std::string Slurp(const std::string& Path) {
   return S.str();
 }
 
-// Every .pas and .pp file under Dir, flattened into Out as DOS text: an LF
-// without a CR before it gets one. A name met twice gets a number in front.
-int FlattenSources(const std::string& Dir, const std::string& Out,
-                   std::map<std::string, int>& Seen) {
+// Every .pas and .pp file under Dir, flattened into Out (as DOS text when
+// Dos is set: an LF without a CR before it gets one), and copied as shipped
+// into the same folders below Tree unless Tree is empty. A name met twice in
+// the flat folder gets a number in front.
+int FlattenSources(const std::string& Dir, const std::string& Out, const std::string& Tree,
+                   bool Dos, std::map<std::string, int>& Seen) {
   int N = 0;
   DIR* D = opendir(Dir.c_str());
   if (D == nullptr) return 0;
@@ -144,12 +149,13 @@ int FlattenSources(const std::string& Dir, const std::string& Out,
     if (E->d_name[0] != '.') Names.emplace_back(E->d_name);
   closedir(D);
   std::sort(Names.begin(), Names.end());
+  if (!Tree.empty()) mkdir(Tree.c_str(), 0755);
   for (const std::string& Name : Names) {
     std::string P = Dir + "/" + Name;
     struct stat St;
     if (lstat(P.c_str(), &St) != 0) continue;
     if (S_ISDIR(St.st_mode)) {
-      N += FlattenSources(P, Out, Seen);
+      N += FlattenSources(P, Out, Tree.empty() ? Tree : Tree + "/" + Name, Dos, Seen);
       continue;
     }
     std::string Lower = Name;
@@ -157,27 +163,32 @@ int FlattenSources(const std::string& Dir, const std::string& Out,
     if (!S_ISREG(St.st_mode) || !(Lower.ends_with(".pas") || Lower.ends_with(".pp"))) continue;
     int Count = ++Seen[Lower];
     std::string Flat = Count == 1 ? Name : std::to_string(Count) + "_" + Name;
-    std::string Text = Slurp(P), Dos;
-    Dos.reserve(Text.size() + Text.size() / 20);
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-      if (Text[I] == '\n' && (I == 0 || Text[I - 1] != '\r')) Dos.push_back('\r');
-      Dos.push_back(Text[I]);
+    std::string Text = Slurp(P), Converted;
+    if (!Tree.empty()) std::ofstream(Tree + "/" + Name, std::ios::binary) << Text;
+    if (Dos) {
+      Converted.reserve(Text.size() + Text.size() / 20);
+      for (std::size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] == '\n' && (I == 0 || Text[I - 1] != '\r')) Converted.push_back('\r');
+        Converted.push_back(Text[I]);
+      }
+      Text.swap(Converted);
     }
-    std::ofstream(Out + "/" + Flat, std::ios::binary) << Dos;
+    std::ofstream(Out + "/" + Flat, std::ios::binary) << Text;
     ++N;
   }
   return N;
 }
 
 void Generate(const std::string& Work, const std::string& FpcSource) {
-  std::string Stamp = Work + "/.generated-2";
+  std::string Stamp = Work + "/.generated-3";
   if (access(Stamp.c_str(), F_OK) == 0) return;
   std::printf("generating inputs in %s ...\n", Work.c_str());
   std::fflush(stdout);
-  for (const char* Sub : {"", "/tree", "/big", "/real", "/realbig"})
+  for (const char* Sub : {"", "/tree", "/big", "/real", "/reallf", "/realbig"})
     mkdir((Work + Sub).c_str(), 0755);
-  std::map<std::string, int> Seen;
-  int Real = FlattenSources(FpcSource, Work + "/real", Seen);
+  std::map<std::string, int> Seen, SeenLf;
+  int Real = FlattenSources(FpcSource, Work + "/real", "", true, Seen);
+  FlattenSources(FpcSource, Work + "/reallf", Work + "/realtree", false, SeenLf);
   if (Real == 0) {
     std::fprintf(stderr, "no Pascal sources under %s (Debian package fpc-source-3.2.2)\n",
                  FpcSource.c_str());
@@ -271,16 +282,24 @@ struct Row {
   long ToolRss = 0, CopyRss = 0;
 };
 
-// A warm-up of both, then Rounds rounds, the order swapped every round.
-Row Measure(const std::string& Name, const std::string& ToolPath, const std::string& FileSpec,
-            const std::vector<std::string>& CopyCmd, const std::string& Out, int Rounds) {
+// A warm-up of both, then Rounds rounds, the order swapped every round. In
+// place, each command first runs untimed on the fresh folder and is then
+// timed over what it left there.
+Row Measure(const std::string& Name, const std::vector<std::string>& ToolCmd,
+            const std::vector<std::string>& CopyCmd, const std::string& Out, int Rounds,
+            bool InPlace = false) {
   Row R{Name, {}, {}, {}, {}, {}};
   for (int I = -1; I < Rounds; ++I) {
     double Times[2] = {0, 0};
     for (int Turn = 0; Turn < 2; ++Turn) {
       bool ToolTurn = (Turn == 0) == (I % 2 == 0);
+      const std::vector<std::string>& Cmd = ToolTurn ? ToolCmd : CopyCmd;
       Clean(Out);
-      Sample S = ToolTurn ? Run({ToolPath, FileSpec}, Out) : Run(CopyCmd, Out);
+      if (InPlace) {
+        Run(Cmd, Out);
+        sync();
+      }
+      Sample S = Run(Cmd, Out);
       Times[ToolTurn ? 0 : 1] = S.Seconds;
       if (I < 0) continue;  // the warm-up
       (ToolTurn ? R.Tool : R.Copy).push_back(S.Seconds);
@@ -320,13 +339,22 @@ int main(int argc, char** argv) {
   std::string Out = Work + "/out";
   std::string LoadBefore = LoadAverage();
   std::vector<Row> Rows;
-  Rows.push_back(Measure("Free Pascal sources, 4,894 units, 149 MB", Tool, Work + "/real/*",
-                         {"cp", "-r", Work + "/real", Out + "/copy"}, Out, Rounds));
-  Rows.push_back(Measure("documented unit of 1 GiB", Tool, Work + "/realbig/*.PAS",
+  const std::string Copy = Out + "/copy";
+  Rows.push_back(Measure("Free Pascal sources, 4,894 units, 149 MB", {Tool, Work + "/real/*"},
+                         {"cp", "-r", Work + "/real", Copy}, Out, Rounds));
+  Rows.push_back(Measure("the same, run again in place (cp -rT over its copy)",
+                         {Tool, Work + "/real/*"}, {"cp", "-rT", Work + "/real", Copy}, Out, Rounds,
+                         true));
+  Rows.push_back(Measure("the same units as shipped, LF line ends", {Tool, Work + "/reallf/*"},
+                         {"cp", "-r", Work + "/reallf", Copy}, Out, Rounds));
+  Rows.push_back(Measure("their tree of folders, with -r",
+                         {Tool, "-r", Work + "/realtree/*.pas", Work + "/realtree/*.pp"},
+                         {"cp", "-r", Work + "/realtree", Copy}, Out, Rounds));
+  Rows.push_back(Measure("documented unit of 1 GiB", {Tool, Work + "/realbig/*.PAS"},
                          {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"}, Out, Rounds));
-  Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", Tool, Work + "/tree/*.PAS",
-                         {"cp", "-r", Work + "/tree", Out + "/copy"}, Out, Rounds));
-  Rows.push_back(Measure("generated unit of 1 GiB", Tool, Work + "/big/*.PAS",
+  Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", {Tool, Work + "/tree/*.PAS"},
+                         {"cp", "-r", Work + "/tree", Copy}, Out, Rounds));
+  Rows.push_back(Measure("generated unit of 1 GiB", {Tool, Work + "/big/*.PAS"},
                          {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"}, Out, Rounds));
 
   std::printf(
