@@ -4,11 +4,27 @@
 
 #include "os/cmdline.h"
 
+namespace {
+
+// Writes Text as console lines, one at each line end in it.
+void WriteLines(TextOut& Con, std::string_view Text) {
+  for (std::size_t At = 0;;) {
+    std::size_t End = Text.find('\n', At);
+    Con.WriteLn(Text.substr(At, End == std::string_view::npos ? End : End - At));
+    if (End == std::string_view::npos) return;
+    At = End + 1;
+  }
+}
+
+}  // namespace
+
 void WriteHelp(TextOut& Con) {
   const std::string Example = "trevant " + Quoted(ExampleSpec());
+  const std::string Help =
+      HelpSwitch().empty() ? "-h, --help" : "-h, --help, " + std::string(HelpSwitch());
   const std::string Lines[] = {
-      "Usage: trevant FILESPEC",
-      "Writes, for every Pascal unit source that matches FILESPEC, a documentation",
+      "Usage: trevant [-r] [-q] FILESPEC...",
+      "Writes, for every Pascal unit source that matches a FILESPEC, a documentation",
       "file in the current directory, named by the source's base name and .INT: the",
       "unit's heading and interface part, then each documentation block of its",
       "implementation part (the lines between a line that begins with (*- and one",
@@ -16,19 +32,37 @@ void WriteHelp(TextOut& Con) {
       "",
       "  " + Example,
       "      documents the units of src, writing the .INT files in the current folder",
+      "  trevant -r " + Quoted(ExampleSpec()) + " " +
+          Quoted(std::string(ExampleSpec(), 0, 4) + "*.PP"),
+      "      also those of every folder below src, each .INT file at the same path",
+      "      below the current folder",
       "",
-      "FILESPEC is one word: quote it, so that its wildcards reach the tool. Its",
-      "directory part ends at the last directory separator; in the name pattern *",
-      "matches any run of characters and ? one, ASCII letters match either case.",
-      "Sources are read as DOS text (CR LF line ends, 255 bytes a line, Ctrl-Z ends",
-      "the input); convert sources with LF line ends first, for example with unix2dos.",
-      "A documentation file is never written over its source, the log, a link or a",
-      "file this run has written; such a match is reported and skipped.",
+      "A FILESPEC is a directory part and a name pattern, in which * matches any run",
+      "of characters and ? one, and ASCII letters match either case. The FILESPECs",
+      "are documented in the order given, under one banner and one total.",
+  };
+  for (const std::string& Line : Lines) Con.WriteLn(Line);
+  WriteLines(Con, QuotingAdvice());
+  const std::string More[] = {
       "",
-      "Options, each as the only word:",
-      "  -h, --help     show this help and exit",
+      "Sources are read as DOS text (lines end at CR), or as Unix text when their",
+      "first 64 KiB hold more lone LFs than CRs; either way at most 255 bytes a line,",
+      "and Ctrl-Z ends the input. Documentation files are DOS text. A documentation",
+      "file is never written over its source, the log, a link, a file that is not a",
+      "regular file, or a file this run has written: such a match is reported and",
+      "skipped.",
+      "",
+      "Options, before the first FILESPEC when two words or more are given:",
+      "  -r, --recursive  search each FILESPEC's folder and every folder below it",
+      "                   (folders whose names begin with a full stop, and links to",
+      "                   folders, are not entered)",
+      "  -q, --quiet      write nothing to standard output but a run-time error line,",
+      "                   and to standard error only errors and FILESPECs that",
+      "                   matched nothing",
+      "  --               end the options: every word after it is a FILESPEC",
+      "As the only word:",
+      "  " + Help + (HelpSwitch().empty() ? "     " : " ") + "show this help and exit",
       "  -V, --version  show the version and exit",
-      "  --             ends the options: the next word is FILESPEC, whatever it holds",
       "",
       "Exit status: 0 after every normal run, whether or not anything matched; else",
       "the DOS error number of the first failed file operation (2 file not found,",
@@ -36,9 +70,9 @@ void WriteHelp(TextOut& Con) {
       "150 to 162 device errors), also shown as \"Runtime error NNN at UUUU:OOOO.\";",
       "255 after Ctrl-C. Diagnostics go to standard error.",
       "",
-      "See trevant(1).",
   };
-  for (const std::string& Line : Lines) Con.WriteLn(Line);
+  for (const std::string& Line : More) Con.WriteLn(Line);
+  Con.WriteLn(ManualPointer());
 }
 
 bool IsHelpWord(std::string_view W) {

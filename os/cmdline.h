@@ -21,4 +21,9 @@ std::string Quoted(std::string_view Spec);
 // An example specification in the platform's own directory form.
 std::string_view ExampleSpec();
 
+// The help's platform words: how the command line treats a specification
+// (lines of at most 80 bytes), and where the manual is.
+std::string_view QuotingAdvice();
+std::string_view ManualPointer();
+
 #endif  // TREVANT_OS_CMDLINE_H_

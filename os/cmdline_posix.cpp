@@ -19,3 +19,13 @@ std::string Quoted(std::string_view Spec) {
 std::string_view ExampleSpec() {
   return "src/*.PAS";
 }
+
+std::string_view QuotingAdvice() {
+  return "The shell may expand a FILESPEC's wildcards into the names it matches; each\n"
+         "name is then a FILESPEC of its own, so both work. Quote a FILESPEC given with\n"
+         "-r, so that the tool matches it in every folder.";
+}
+
+std::string_view ManualPointer() {
+  return "See trevant(1).";
+}

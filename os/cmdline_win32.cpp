@@ -37,3 +37,12 @@ std::string Quoted(std::string_view Spec) {
 std::string_view ExampleSpec() {
   return "src\\*.PAS";
 }
+
+std::string_view QuotingAdvice() {
+  return "The prompt passes wildcards to the tool as typed, and the tool matches them.\n"
+         "Quote a FILESPEC that holds spaces: \"my src\\*.PAS\".";
+}
+
+std::string_view ManualPointer() {
+  return "The manual is trevant.html, beside trevant.exe.";
+}

@@ -271,9 +271,19 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
   if (WindowsSide()) Help.push_back("/?");
   for (const std::string& W : Help) {
     std::string Out = RunWord(W);
-    EXPECT_EQ(Out.rfind("Usage: trevant FILESPEC\r\n", 0), 0u) << W;
-    EXPECT_TRUE(Out.ends_with("See trevant(1).\r\n")) << W;
+    EXPECT_EQ(Out.rfind("Usage: trevant [-r] [-q] FILESPEC...\r\n", 0), 0u) << W;
     EXPECT_NE(Out.find("  -V, --version"), std::string::npos) << W;
+    EXPECT_NE(Out.find("  -r, --recursive"), std::string::npos) << W;
+    // Each platform's words: its manual, its own help switch, its quoting.
+    if (WindowsSide()) {
+      EXPECT_TRUE(Out.ends_with("The manual is trevant.html, beside trevant.exe.\r\n")) << W;
+      EXPECT_NE(Out.find("  -h, --help, /? show this help"), std::string::npos) << W;
+      EXPECT_NE(Out.find("passes wildcards to the tool as typed"), std::string::npos) << W;
+      EXPECT_EQ(Out.find("trevant(1)"), std::string::npos) << W;
+    } else {
+      EXPECT_TRUE(Out.ends_with("See trevant(1).\r\n")) << W;
+      EXPECT_EQ(Out.find("/?"), std::string::npos) << W;
+    }
   }
   for (const char* W : {"--version", "-V"})
     EXPECT_EQ(RunWord(W), "trevant (Corbane Make Documentation) 0.9\r\n") << W;
