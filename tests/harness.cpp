@@ -158,6 +158,8 @@ bool WindowsSide() {
   // Wine, quiet, in a prefix of its own beside the tool unless one is named.
   static const bool prepared = [exe] {
     ::setenv("WINEDEBUG", "-all", 0);
+    // Wine converts names through the locale's character set: one with UTF-8.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     std::string dir(exe);
     dir = dir.substr(0, dir.rfind('/') + 1);
     ::setenv("WINEPREFIX", (dir + "wineprefix").c_str(), 0);

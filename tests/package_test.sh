@@ -17,7 +17,7 @@ document "$build/trevant" "$work/expected"
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 test -x "$work/prefix/bin/trevant"
-test -f "$work/prefix/share/man/man1/trevant.1"
+test -f "$work/prefix/share/man/man1/trevant.1.gz"
 document "$work/prefix/bin/trevant" "$work/installed"
 diff -r "$work/expected" "$work/installed"
 
@@ -25,7 +25,7 @@ diff -r "$work/expected" "$work/installed"
 deb=$(ls "$work"/deb/*.deb)
 dpkg-deb --field "$deb" Package Version Depends
 dpkg -x "$deb" "$work/root"
-test -f "$work/root/usr/share/man/man1/trevant.1"
+test -f "$work/root/usr/share/man/man1/trevant.1.gz"
 document "$work/root/usr/bin/trevant" "$work/from-deb"
 diff -r "$work/expected" "$work/from-deb"
 echo "installed and packaged binaries document the examples as the built one does"
