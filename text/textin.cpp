@@ -154,6 +154,7 @@ void TextIn::MoveTo(std::size_t Pos) {
 
 bool TextIn::Fill() {
   pos_ = end_ = 0;
+  passed_ = kNone;
   cur_ = 0;
   if (ended_) return false;
   std::size_t Got = 0;
@@ -307,6 +308,15 @@ std::string_view TextIn::ReadLnSlow() {
 // the places on it are looked at.
 std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
   if (pos_ >= end_ || skip_lf_) return kNone;
+  // The answer for the same bytes from a place not past it is still right: a
+  // caller that reads the lines before it one at a time does not look again.
+  if (passed_ != kNone && pos_ <= passed_ && Leads == passed_leads_) return passed_;
+  passed_leads_ = Leads;
+  passed_ = FindPassed(Leads);
+  return passed_;
+}
+
+std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
   const char* Buf = buf_.get();
   std::size_t Next = end_;
   if (WatchesAll(listed_, Leads)) {

@@ -75,6 +75,7 @@ class TextIn {
   std::string_view ReadLnSlow();
   void Counted(std::size_t N);  // a line of N bytes was handed out
   std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
+  std::size_t FindPassed(const WatchedBytes& Leads);  // the same, found afresh
   std::size_t WholeRunEnd(std::size_t Last) const;   // see textin.cpp
   std::size_t PassLineEnd(std::size_t Cr);           // where the line after the CR at Cr starts
   void MoveTo(std::size_t Pos);                      // pos_ and the cursor over the CR marks
@@ -100,6 +101,9 @@ class TextIn {
   // The places of the watched leads in order, and the first not before pos_.
   std::unique_ptr<std::uint16_t[]> led_at_;
   std::size_t led_count_ = 0, led_next_ = 0;
+  // The last answer of PassLines in this buffer, for passed_leads_ (~0: none).
+  std::size_t passed_ = ~std::size_t{0};
+  WatchedBytes passed_leads_{};
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
   std::size_t pos_ = 0, end_ = 0;
