@@ -224,6 +224,44 @@ bool WatchesALetter(const WatchedBytes& Watch) {
 
 }  // namespace
 
+// With SSE2: 16 bytes at a time, each count kept in bytes for up to 255
+// rounds and then summed into the totals; byte 0 and the tail one by one.
+LineEndCounts CountLineEnds(const char* Buf, std::size_t N) {
+  LineEndCounts C;
+  if (N == 0) return C;
+  C.Crs = Buf[0] == '\r';
+  C.Lfs = Buf[0] == '\n';
+  std::size_t I = 1;
+#if defined(__SSE2__)
+  const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Zero = _mm_setzero_si128();
+  auto Sum = [&](__m128i Acc) {
+    __m128i S = _mm_sad_epu8(Acc, Zero);
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(S)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(S, S)));
+  };
+  while (I + 16 <= N) {
+    __m128i ACr = Zero, ALf = Zero, APair = Zero;
+    for (int Round = 0; Round < 255 && I + 16 <= N; ++Round, I += 16) {
+      __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Buf + I));
+      __m128i Before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Buf + I - 1));
+      __m128i IsCr = _mm_cmpeq_epi8(X, Cr), IsLf = _mm_cmpeq_epi8(X, Lf);
+      ACr = _mm_sub_epi8(ACr, IsCr);
+      ALf = _mm_sub_epi8(ALf, IsLf);
+      APair = _mm_sub_epi8(APair, _mm_and_si128(IsLf, _mm_cmpeq_epi8(Before, Cr)));
+    }
+    C.Crs += Sum(ACr);
+    C.Lfs += Sum(ALf);
+    C.CrLfs += Sum(APair);
+  }
+#endif
+  for (; I < N; ++I) {
+    C.Crs += Buf[I] == '\r';
+    C.Lfs += Buf[I] == '\n';
+    C.CrLfs += Buf[I] == '\n' && Buf[I - 1] == '\r';
+  }
+  return C;
+}
+
 std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
                       LineEnds Ends) {
 #if defined(TREVANT_HAVE_AVX2_PATH)

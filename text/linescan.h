@@ -52,6 +52,22 @@ constexpr LineEndBytes BytesOf(LineEnds E) {
   return E == LineEnds::kDos ? LineEndBytes{'\r', '\n'} : LineEndBytes{'\n', 0x1A};
 }
 
+// The line-end bytes of Buf[0, N): its CRs, its LFs, and the LFs right after
+// a CR; what tells DOS text from Unix text.
+struct LineEndCounts {
+  std::size_t Crs = 0, Lfs = 0, CrLfs = 0;
+};
+LineEndCounts CountLineEnds(const char* Buf, std::size_t N);
+
+// The number of bits set in W, without a library call on a processor that
+// lacks an instruction for it.
+constexpr int CountBits(std::uint64_t W) {
+  W = W - ((W >> 1) & 0x5555555555555555u);
+  W = (W & 0x3333333333333333u) + ((W >> 2) & 0x3333333333333333u);
+  W = (W + (W >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((W * 0x0101010101010101u) >> 56);
+}
+
 // The marks of a buffer: Cr holds (N + 63) / 64 words, LedAt up to N places.
 struct LineMarks {
   std::uint64_t* Cr;     // every byte that ends a line

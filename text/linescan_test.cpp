@@ -78,3 +78,31 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
     }
   }
 }
+
+// The counts that tell DOS from Unix text, against counting byte by byte, for
+// lengths around the vector width and past the 255 rounds of a byte count.
+TEST(CountLineEnds, CountsCrsLfsAndCrLfs) {
+  std::mt19937 Rng(11);
+  const char Alphabet[] = {'a', '\r', '\n', '\r', '\n', ' '};
+  for (std::size_t N : {0, 1, 2, 15, 16, 17, 31, 33, 4080, 4096, 4097, 65536}) {
+    std::string B(N, 'a');
+    for (char& C : B) C = Alphabet[Rng() % sizeof Alphabet];
+    LineEndCounts Want;
+    for (std::size_t I = 0; I < N; ++I) {
+      Want.Crs += B[I] == '\r';
+      Want.Lfs += B[I] == '\n';
+      Want.CrLfs += I > 0 && B[I] == '\n' && B[I - 1] == '\r';
+    }
+    LineEndCounts Got = CountLineEnds(B.data(), N);
+    EXPECT_EQ(Got.Crs, Want.Crs) << N;
+    EXPECT_EQ(Got.Lfs, Want.Lfs) << N;
+    EXPECT_EQ(Got.CrLfs, Want.CrLfs) << N;
+  }
+  // All CR LF: every count at its largest for the byte counters.
+  std::string All;
+  for (int I = 0; I < 40000; ++I) All += "\r\n";
+  LineEndCounts Got = CountLineEnds(All.data(), All.size());
+  EXPECT_EQ(Got.Crs, 40000u);
+  EXPECT_EQ(Got.Lfs, 40000u);
+  EXPECT_EQ(Got.CrLfs, 40000u);
+}

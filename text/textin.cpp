@@ -49,7 +49,7 @@ std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Bel
     std::uint64_t Bits = M[W];
     if (W == First) Bits &= ~std::uint64_t{0} << (From % 64);
     if (W == Last) Bits &= ~std::uint64_t{0} >> (63 - (Below - 1) % 64);
-    N += static_cast<std::size_t>(std::popcount(Bits));
+    N += static_cast<std::size_t>(CountBits(Bits));
   }
   return N;
 }
@@ -79,17 +79,11 @@ std::size_t WithoutCr(const char* S, std::size_t N) {
   return N - (N > 0 && S[N - 1] == '\r');
 }
 
-// How the lines of Buf[0, N), the start of a file up to any Ctrl-Z, end.
+// How the lines of Buf[0, N), the start of a file up to any Ctrl-Z, end:
+// the lone LFs are the LFs less those right after a CR.
 LineEnds EndsOf(const char* Buf, std::size_t N) {
-  std::size_t Crs = 0, LoneLfs = 0;
-  char Before = 0;
-  for (std::size_t I = 0; I < N; ++I) {
-    char C = Buf[I];
-    Crs += C == '\r';
-    LoneLfs += C == '\n' && Before != '\r';
-    Before = C;
-  }
-  return LoneLfs > Crs ? LineEnds::kUnix : LineEnds::kDos;
+  LineEndCounts C = CountLineEnds(Buf, N);
+  return C.Lfs - C.CrLfs > C.Crs ? LineEnds::kUnix : LineEnds::kDos;
 }
 
 }  // namespace

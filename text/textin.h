@@ -73,13 +73,13 @@ class TextIn {
   bool Settle();  // true when a byte of a line is ready at pos_
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
-  void Counted(std::size_t N);  // a line of N bytes was handed out
-  std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
+  void Counted(std::size_t N);                        // a line of N bytes was handed out
+  std::size_t PassLines(const WatchedBytes& Leads);   // where the lines to pass over end
   std::size_t FindPassed(const WatchedBytes& Leads);  // the same, found afresh
-  std::size_t WholeRunEnd(std::size_t Last) const;   // see textin.cpp
-  std::size_t PassLineEnd(std::size_t Cr);           // where the line after the CR at Cr starts
-  void MoveTo(std::size_t Pos);                      // pos_ and the cursor over the CR marks
-  void Mark(std::size_t From);                       // see textin.cpp
+  std::size_t WholeRunEnd(std::size_t Last) const;    // see textin.cpp
+  std::size_t PassLineEnd(std::size_t Cr);            // where the line after the CR at Cr starts
+  void MoveTo(std::size_t Pos);                       // pos_ and the cursor over the CR marks
+  void Mark(std::size_t From);                        // see textin.cpp
   void Raise(OsError E, std::uint16_t Op);
 
   FileUnit unit_;

@@ -87,7 +87,8 @@ TEST(TextIn, RunsOfLinesReadAsTheyAreWritten) {
     }
     if (In.Eof()) break;
     Got.append(In.ReadLn()).append("\r\n");
-    for (std::size_t P = Counted; (P = Got.find("\r\n", P)) != std::string::npos; P += 2) ++LineCount;
+    for (std::size_t P = Counted; (P = Got.find("\r\n", P)) != std::string::npos; P += 2)
+      ++LineCount;
     Counted = Got.size();
     ASSERT_EQ(In.LineNumber(), LineCount) << "runs and lines counted alike";
   }
