@@ -1,32 +1,54 @@
-// What people are told on standard error, through the run's Say: a line
+// What people are told on standard error, through a Say function: a line
 // each, beginning "trevant: ", naming the file or specification concerned,
-// with names shown without their control bytes. Each is built where the fact
-// is already known; none changes what the run does or its exit code.
+// with names shown without their control bytes. Each is built from a small
+// report of what happened, where the fact is already known; none changes what
+// the run does or its exit code.
 #ifndef TREVANT_APP_DIAGNOSTICS_H_
 #define TREVANT_APP_DIAGNOSTICS_H_
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
-#include "app/run.h"
+#include "app/extractor.h"
 #include "lib/runerror.h"
+#include "os/findfile.h"
 #include "os/osfile.h"
 
-// After a unit's progress line: LF line ends, lines cut, no IMPLEMENTATION
-// line, a block left open.
-void SayAboutSource(Run& R);
+// Takes one line for people (standard error in the tool); it must not fail.
+using SayFn = std::function<void(std::string_view Line)>;
 
-// Why nothing matched WildCard, the specification at work, as far as its
-// listing tells.
-void SayAboutNoMatch(const Run& R, std::string_view WildCard);
+// What happened to one documented source: its names as the run knows them,
+// what the reader saw of its lines, and what the extractor gave.
+struct SourceReport {
+  std::string_view Source, Dest;
+  bool FirstLineHoldsLf = false;  // DOS text with an LF in its first line
+  std::size_t CutLines = 0, FirstCutLine = 0;
+  const Extracted* Got = nullptr;
+};
 
-// A folder below the specification at work that could not be opened.
-void SayAboutUnopenedFolder(const Run& R, std::string_view Below, OsError Why);
+// After a unit's progress line: mixed line ends, lines cut, lines led by a
+// tab, blocks opened by a closed comment, no IMPLEMENTATION line, a block
+// left open. Line is room for the words, kept by the caller between sources.
+void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say);
+
+// Why nothing matched the specification WildCard, as far as its listing S
+// tells; Recursive when the folders below its own were searched too.
+void SayAboutNoMatch(const ListedSpec& S, std::string_view WildCard, bool Recursive,
+                     const SayFn& Say);
+
+// A folder Below the specification's folder Dir that could not be opened.
+void SayAboutUnopenedFolder(std::string_view Dir, std::string_view Below, OsError Why,
+                            const SayFn& Say);
 
 // Why the usage line was printed: no file specification was given.
-void SayAboutUsage(const Run& R);
+void SayAboutUsage(const SayFn& Say);
 
-// Beside the run-time error line: the file, the operation, the reason.
-void SayAboutError(const Run& R, const RunError& E);
+// Beside the run-time error line: the file (the source Source, the
+// documentation file Dest, or the folder Dir searched), the operation, the
+// reason.
+void SayAboutError(const RunError& E, std::string_view Source, std::string_view Dest,
+                   std::string_view Dir, const SayFn& Say);
 
 #endif  // TREVANT_APP_DIAGNOSTICS_H_

@@ -210,13 +210,49 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
   R.Written.Add(DestId);
   R.FO.Open(Out);
   R.Last = ExtractUnit(R.FI, R.FO, IncPreFace, GetComments);
+  R.Read.FirstLineHoldsLf = R.FI.FirstLineHoldsLf();
+  R.Read.CutLines = R.FI.CutLines();
+  R.Read.FirstCutLine = R.FI.FirstCutLine();
   R.FI.Close();
   R.FO.Close();
   R.TotalFuncs = AddWrapping(R.TotalFuncs, R.Last.ThisFuncs);
-  R.Con.Write("  Functions/Procedures:");
-  WriteNumber(R.Con, R.Last.ThisFuncs);
   return Skip::kNone;
 }
+
+namespace {
+
+// The whole progress line of one match, written here alone: the names first,
+// so that a failure's line follows them; then the count or the skip; then
+// what the source showed of itself, on standard error.
+void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::string_view Name) {
+  static const LongString Mask("*.INT");
+  LongString DestFile = MaskWildcards(LongString(Name), Mask);
+  R.Source.assign(Dir).append(Below).append(Name);
+  R.Dest.assign(Below).append(DestFile.view());
+  R.Shown.clear();
+  AppendShownName(Below, R.Shown);
+  AppendShownName(Name, R.Shown);
+  R.Shown.append(" -=> ");
+  AppendShownName(R.Dest, R.Shown);
+  R.Con.Write(R.Shown);
+  Skip K = NameSkip(DestFile.view());
+  if (K == Skip::kNone) K = R.DestSkip;
+  if (K == Skip::kNone) K = GrabInterface(R, true, true, Below, Name, DestFile.view());
+  if (K == Skip::kNone) {
+    R.Con.Write("  Functions/Procedures:");
+    WriteNumber(R.Con, R.Last.ThisFuncs);
+  } else {
+    R.Con.Write(SkipWords(K));
+  }
+  R.Con.WriteLn();
+  if (K != Skip::kNone || R.Quiet) return;
+  R.Read.Source = R.Source;
+  R.Read.Dest = R.Dest;
+  R.Read.Got = &R.Last;
+  SayAboutSource(R.Read, R.Said, R.Say);
+}
+
+}  // namespace
 
 void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards, bool Recursive) {
   R.Found.Clear();
@@ -232,14 +268,14 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   R.HasStderr = OsStandardFile(2, &R.StderrId);
   R.Written.Clear();
   R.Written.Reserve(Found.Names.size());
-  const LongString Mask("*.INT");
   for (R.SpecAt = 0; R.SpecAt < Found.Specs.size(); ++R.SpecAt) {
     const ListedSpec& Spec = Found.Specs[R.SpecAt];
     if (Spec.ReadError) Fail(Spec.ReadError, kSearchUnit, kOpRead);
     // A specification whose every match an earlier one had is no mistake.
     if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0)
-      SayAboutNoMatch(R, WildCards[R.SpecAt]);
-    for (const auto& [Path, Why] : Spec.Unopened) SayAboutUnopenedFolder(R, Path, Why);
+      SayAboutNoMatch(Spec, WildCards[R.SpecAt], R.Recursive, R.Say);
+    for (const auto& [Path, Why] : Spec.Unopened)
+      SayAboutUnopenedFolder(Spec.Dir, Path, Why, R.Say);
     // The specification's folder is held from its first match to its last, so
     // that a folder renamed under the run is still the one read.
     OsCloseFolder(&R.SpecDir);
@@ -249,24 +285,8 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
       const ListedFolder& Folder = Found.Folders[F];
       EnterSourceFolder(R, Folder.Below, SpecDirError);
       EnterDocFolders(R, Folder.Below);
-      for (std::size_t I = Folder.First; I < Folder.End; ++I) {
-        std::string_view Name = Found.Names[I];
-        LongString DestFile = MaskWildcards(LongString(Name), Mask);
-        R.Source.assign(Spec.Dir).append(Folder.Below).append(Name);
-        R.Dest.assign(Folder.Below).append(DestFile.view());
-        R.Shown.clear();
-        AppendShownName(Folder.Below, R.Shown);
-        AppendShownName(Name, R.Shown);
-        R.Shown.append(" -=> ");
-        AppendShownName(R.Dest, R.Shown);
-        Con.Write(R.Shown);
-        Skip K = NameSkip(DestFile.view());
-        if (K == Skip::kNone) K = R.DestSkip;
-        if (K == Skip::kNone) K = GrabInterface(R, true, true, Folder.Below, Name, DestFile.view());
-        Con.Write(SkipWords(K));
-        Con.WriteLn();
-        if (K == Skip::kNone && !R.Quiet) SayAboutSource(R);
-      }
+      for (std::size_t I = Folder.First; I < Folder.End; ++I)
+        DocumentOne(R, Spec.Dir, Folder.Below, Found.Names[I]);
     }
   }
   Con.WriteLn();
@@ -301,7 +321,7 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
       SearchFiles(R, C.Specs, C.Recursive);
     } else {
       R.Con.WriteLn("Usage:  TREVANT filespec");
-      SayAboutUsage(R);
+      SayAboutUsage(Say);
     }
     R.Con.WriteLn();
     R.Con.Flush();
@@ -313,7 +333,9 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
     } catch (const RunError&) {
       // Standard output itself has failed: the exit code still tells.
     }
-    SayAboutError(R, E);
+    const std::string_view Dir =
+        R.SpecAt < R.Found.Specs.size() ? std::string_view(R.Found.Specs[R.SpecAt].Dir) : "";
+    SayAboutError(E, R.Source, R.Dest, Dir, Say);
     return E.Code;
   }
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/diagnostics.h"
 #include "app/extractor.h"
 #include "lib/fileidset.h"
 #include "lib/runerror.h"
@@ -20,9 +21,6 @@
 #include "os/osfile.h"
 #include "text/textin.h"
 #include "text/textout.h"
-
-// Takes one line for people (standard error in the tool); it must not fail.
-using SayFn = std::function<void(std::string_view Line)>;
 
 // Why a match is not documented. Each has its words on the console line.
 enum class Skip {
@@ -77,15 +75,16 @@ struct Run {
   // Room for a name as shown and a line for people, kept for the whole run
   // so that a file costs no allocation for them.
   std::string Shown, Said;
-  Extracted Last;  // what the last documented unit gave
+  Extracted Last;     // what the last documented unit gave
+  SourceReport Read;  // and what its reader saw, taken before it was closed
 };
 
 // Writes the documentation file OutFile, in the documentation folder at work
 // (below it, Below's folders are made first where missing), from the source
-// Name in the source folder at work; adds its markers to TotalFuncs and
-// appends "  Functions/Procedures:" and the count to the console line. A
-// destination that exists is looked at first: when it must not be written,
-// nothing is opened for writing and the reason is returned.
+// Name in the source folder at work, and adds its markers to TotalFuncs;
+// what the unit gave is then in R.Last. A destination that exists is looked
+// at first: when it must not be written, nothing is opened for writing and
+// the reason is returned.
 Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
                    std::string_view Name, std::string_view OutFile);
 
