@@ -1,12 +1,12 @@
 #include "app/run.h"
 #include "lib/runerror.h"
-#include "os/breakhandler.h"
 #include "os/cmdline.h"
 #include "os/osfile.h"
 
 int main(int argc, char** argv) {
+  // The break handler is already set: os/breakhandler_*.cpp sets it before
+  // main, and is linked into the tool for that alone.
   OsReserveStandardHandles();
-  InstallBreakHandler();
   TextOut Console(kConsoleUnit, 64 * 1024);
   Console.AssignStdout();
   return RunTrevant(CommandWords(argc, argv), Console, OsSayOnStderr);

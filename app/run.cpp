@@ -33,7 +33,7 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
   Out.Write(std::string_view(Digits, static_cast<std::size_t>(R.ptr - Digits)));
 }
 
-[[noreturn]] void Fail(OsError E, FileUnit Unit, std::uint16_t Op) {
+[[noreturn]] void Fail(OsError E, FileUnit Unit, IoOp Op) {
   throw RunErrorAt(E, Unit, Op);
 }
 
@@ -197,7 +197,7 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
   // created at once; only a name that exists is looked at.
   if (!DestReady) MakeDocFolders(R, Below);
   E = OsCreateNew(R.DestDir, OutFile, &Out, &DestId);
-  if (E.Code == exitcode::kFileExists) {
+  if (E.Code == kFileExists) {
     NameInfo D = OsLookUp(R.DestDir, OutFile);
     Skip K = ExistingSkip(R, D, &SourceId);
     if (K != Skip::kNone) {

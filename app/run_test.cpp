@@ -10,15 +10,28 @@
 
 namespace {
 
+// Works in Dir for as long as it lives, then goes back to the folder it came
+// from, whatever the test did meanwhile.
+class InFolder {
+ public:
+  explicit InFolder(const TempDir& Dir) : was_(std::filesystem::current_path()) {
+    std::filesystem::current_path(Dir.path());
+  }
+  ~InFolder() { std::filesystem::current_path(was_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path was_;
+};
+
 // Runs the tool in Dir, in this process, with its console in memory.
 std::string RunHere(const TempDir& Dir, const std::vector<std::string>& Words, int* Code) {
-  std::filesystem::path Was = std::filesystem::current_path();
-  std::filesystem::current_path(Dir.path());
+  InFolder Here(Dir);
   TextOut Console(kConsoleUnit, 64 * 1024);
   std::string Out;
   Console.AssignMemory(&Out);
   *Code = RunTrevant(Words, Console, [](std::string_view) {});
-  std::filesystem::current_path(Was);
   return Out;
 }
 
@@ -51,8 +64,7 @@ TEST(RunTrevant, AFailureEndsTheRunWithItsLineAndNumber) {
 TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   TempDir Dir;
   WriteFile(Dir / "FOO.PAS", kWorkedExample);
-  std::filesystem::path Was = std::filesystem::current_path();
-  std::filesystem::current_path(Dir.path());
+  InFolder Here(Dir);
   std::string Out, Said;
   TextOut Console(kConsoleUnit, 4096);
   Console.AssignMemory(&Out);
@@ -77,7 +89,6 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
 
   Spec.ReadError = {};
   DocumentMatches(R, Words);
-  std::filesystem::current_path(Was);
   // The run's last empty line is the entry's, after the scan.
   std::string Scan = "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2);
   EXPECT_EQ(Out, Scan.substr(0, Scan.size() - 2));

@@ -18,8 +18,17 @@ void Check(bool Ok) {
   if (!Ok) std::abort();
 }
 
+// ASCII letters in upper case, from a table spelt out here apart from the
+// product; every other byte is itself.
+char ModelUpper(char C) {
+  static const std::string_view Lower = "abcdefghijklmnopqrstuvwxyz",
+                                Upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::size_t At = Lower.find(C);
+  return At == std::string_view::npos ? C : Upper[At];
+}
+
 bool EqCi(char A, char B) {
-  return UpperChar(A) == UpperChar(B);
+  return ModelUpper(A) == ModelUpper(B);
 }
 
 // The matching rules written as a recursion over (pattern, name) positions.
@@ -68,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     case 0: {
       ShortString U = UpperString(S);
       Check(U.size() == S.size());
-      for (std::size_t I = 0; I < S.size(); ++I) Check(U.data()[I] == UpperChar(S.data()[I]));
+      for (std::size_t I = 0; I < S.size(); ++I) Check(U.data()[I] == ModelUpper(S.data()[I]));
       break;
     }
     case 1: {

@@ -11,7 +11,6 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
-inline constexpr int kFileExists = 80;  // a create that found the name taken; never an exit code
 inline constexpr int kDiskFull = 101;
 // A device failure: 150 plus DOS's device error number, 0 to 12.
 inline constexpr int kDeviceErrorBase = 150;

@@ -20,10 +20,10 @@ enum FileUnit : std::uint16_t {
 };
 
 struct RunError {
-  int Code;          // DOS error number, 1..255
-  FileUnit Unit;     // which file
-  std::uint16_t Op;  // which operation (IoOp)
-  int System = 0;    // the system's own code for the failure, for the words beside the line
+  int Code;        // DOS error number, 1..255
+  FileUnit Unit;   // which file
+  IoOp Op;         // which operation
+  int System = 0;  // the system's own code for the failure, for the words beside the line
 };
 
 // The message line, CR LF included.

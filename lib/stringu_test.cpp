@@ -5,9 +5,13 @@
 #include <string>
 
 TEST(UpperChar, OnlyAsciiLowerCaseLettersChange) {
+  // The 26 pairs spelt out; every other byte, code page letters included, is
+  // itself.
+  const std::string Lower = "abcdefghijklmnopqrstuvwxyz", Upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   for (int C = 0; C < 256; ++C) {
     char In = static_cast<char>(C);
-    char Want = (C >= 'a' && C <= 'z') ? static_cast<char>(C - 0x20) : In;
+    std::size_t At = Lower.find(In);
+    char Want = At == std::string::npos ? In : Upper[At];
     EXPECT_EQ(UpperChar(In), Want) << "byte " << C;
   }
 }

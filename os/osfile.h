@@ -26,9 +26,13 @@ struct OsError {
 };
 
 // The run-time error of a failed call on the file Unit in the operation Op.
-inline RunError RunErrorAt(OsError E, FileUnit Unit, std::uint16_t Op) {
+inline RunError RunErrorAt(OsError E, FileUnit Unit, IoOp Op) {
   return {E.Code, Unit, Op, E.System};
 }
+
+// OsCreateNew's answer for a name that is taken (DOS's own number for it):
+// an answer to act on, never an exit code.
+inline constexpr int kFileExists = 80;
 
 // Reasons the system does not give itself.
 inline constexpr int kNotARegularFile =

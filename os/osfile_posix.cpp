@@ -107,7 +107,7 @@ OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileI
 OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
   int Fd = OpenFd(In, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (Fd < 0) {
-    if (errno == EEXIST) return {exitcode::kFileExists, EEXIST};
+    if (errno == EEXIST) return {kFileExists, EEXIST};
     return Fail(errno, kOpCreate);
   }
   struct stat St;

@@ -23,7 +23,7 @@ TEST(OsCreate, NeverWritesThroughALinkPutInPlaceAfterTheCheck) {
   OsFolder In;
   ASSERT_FALSE(OsOpenFolder(Dir.path(), &In));
   for (const char* Name : {"SYM.INT", "DANGLING.INT", "HARD.INT"})
-    EXPECT_EQ(OsCreateNew(In, Name, &H, &Id).Code, exitcode::kFileExists) << Name;
+    EXPECT_EQ(OsCreateNew(In, Name, &H, &Id).Code, kFileExists) << Name;
   EXPECT_EQ(OsCreateOver(In, "SYM.INT", OsLookUp(In, "SYM.INT").Id, &H, &Id).Code,
             exitcode::kPathNotFound);
   OsError Hard = OsCreateOver(In, "HARD.INT", OsLookUp(In, "HARD.INT").Id, &H, &Id);

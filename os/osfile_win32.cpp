@@ -149,7 +149,7 @@ OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, File
   if (F == INVALID_HANDLE_VALUE) {
     DWORD Err = ::GetLastError();
     if (Err == ERROR_FILE_EXISTS || Err == ERROR_ALREADY_EXISTS)
-      return {exitcode::kFileExists, static_cast<int>(Err)};
+      return {kFileExists, static_cast<int>(Err)};
     return Fail(Err);
   }
   if (!IdOf(F, Id)) return CloseAfter(F, LastError());

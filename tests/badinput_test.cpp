@@ -20,18 +20,11 @@
 
 namespace {
 
-RunResult RunIn(const std::string& Dir, const std::string& FileSpec) {
-  RunOptions O;
-  O.cwd = Dir;
-  O.args = {FileSpec};
-  return RunTool(O);
-}
-
 // The peak memory of a run over one tiny unit: what any run needs anyway.
 long BaselineRssKiB() {
   TempDir Dir;
   WriteFile(Dir / "T.PAS", Dos({"UNIT T;"}));
-  return RunIn(Dir.path(), "*.PAS").max_rss_kib;
+  return RunIn(Dir.path(), {"*.PAS"}).max_rss_kib;
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ TEST(BadInput, BinaryAndEndlessLinesInConstantMemory) {
   std::string Ff = std::string(70000, '\xFF') + "\r\n" + std::string(3, '\0') + "\r" +
                    std::string(5 << 20, 'm') + "IMPLEMENTATION\r\n(*-\r\nx";
   WriteFile(Dir / "FF.PAS", Ff);
-  RunResult R = RunIn(Dir.path(), "*.PAS");
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.signal, 0);
   EXPECT_EQ(ReadFile(Dir / "ZERO.INT"), std::string(255, '\0') + "\r\n");
@@ -65,7 +58,7 @@ TEST(BadInput, OddNamesAreDocumentedUnderTheirOwnNames) {
     Names.insert(Names.end(),
                  {"\xC4\xE9t\xE9.PAS", "back\\slash.PAS", std::string(251, 'n') + ".PAS"});
   for (const std::string& N : Names) WriteFile(Dir / N, Unit);
-  RunResult R = RunIn(Dir.path(), "*.PAS");
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_NE(R.out.find("my unit.PAS -=> my unit.INT  Functions/Procedures:0\r\n"),
             std::string::npos);
@@ -102,7 +95,7 @@ TEST(BadInput, SpecialFilesWithMatchingNamesAreNeverOpened) {
   ASSERT_EQ(::bind(S, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
   bool Device = ::mknod((Dir / "DEV.PAS").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
   if (!Device) std::printf("no device node made (not root): that case is left out\n");
-  RunResult R = RunIn(Dir.path(), "*.PAS");
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   ::close(S);
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + "REAL.PAS -=> REAL.INT  Functions/Procedures:0\r\n" + Totals(0));
@@ -118,7 +111,7 @@ TEST(BadInput, AHundredThousandMatchesInTheMemoryOfTheirNames) {
     ASSERT_GE(Fd, 0);
     ::close(Fd);
   }
-  RunResult R = RunIn(Dir.path(), "*.PAS");
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(ListDir(Dir.path()).size(), 200000u);
   std::size_t Lines = 0;
@@ -152,7 +145,7 @@ TEST(BadInput, ASourceThatChangesWhileItIsReadYieldsOnlyItsLines) {
     }
   });
   for (int Run = 0; Run < 20; ++Run) {
-    RunResult R = RunIn(Dir.path(), "*.PAS");
+    RunResult R = RunIn(Dir.path(), {"*.PAS"});
     ASSERT_EQ(R.exit_code, 0);
     ASSERT_EQ(R.signal, 0);
   }

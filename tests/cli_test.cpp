@@ -14,13 +14,6 @@ namespace {
 
 const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
 
-RunResult RunIn(const TempDir& Dir, std::vector<std::string> Args) {
-  RunOptions O;
-  O.cwd = Dir.path();
-  O.args = std::move(Args);
-  return RunTool(O);
-}
-
 // Every file of a directory with its bytes, to show that a run changed nothing.
 std::map<std::string, std::string> Snapshot(const std::string& Dir) {
   std::map<std::string, std::string> Files;
@@ -53,7 +46,7 @@ TEST(Cli, DocumentsEveryMatchWithTheTranscript) {
   TempDir Dir;
   WriteFile(Dir / "FOO.PAS", kWorkedExample);
   WriteFile(Dir / "BAR.PAS", kBar);
-  RunResult R = RunIn(Dir, {"*.PAS"});
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() +
                        "BAR.PAS -=> BAR.INT  Functions/Procedures:0\r\n"
@@ -86,7 +79,7 @@ TEST(Cli, NoSpecificationPrintsTheUsageLine) {
   for (const Case& C : Cases) {
     TempDir Dir;
     WriteFile(Dir / "FOO.PAS", kWorkedExample);
-    RunResult R = RunIn(Dir, C.Args);
+    RunResult R = RunIn(Dir.path(), C.Args);
     EXPECT_EQ(R.exit_code, 0);
     EXPECT_EQ(R.out, Banner() + (C.Usage ? kUsage : Totals(0)))
         << C.Args.size() << " arguments: " << (C.Args.empty() ? "" : C.Args[0]);
@@ -98,7 +91,7 @@ TEST(Cli, NoMatchShowsTheTotalOfZero) {
   TempDir Dir;
   for (std::string FileSpec : {"*.XYZ", "missing-dir/*.PAS", "sub/", "FOO.PAS/x"}) {
     WriteFile(Dir / "FOO.PAS", kWorkedExample);
-    RunResult R = RunIn(Dir, {FileSpec});
+    RunResult R = RunIn(Dir.path(), {FileSpec});
     EXPECT_EQ(R.exit_code, 0) << FileSpec;
     EXPECT_EQ(R.out, Banner() + Totals(0)) << FileSpec;
   }
@@ -121,7 +114,7 @@ TEST(Cli, OnlyOrdinaryVisibleFilesMatch) {
     ASSERT_EQ(::mkfifo((Dir / "FIFO.PAS").c_str(), 0644), 0);
   }
   auto Before = Snapshot(Dir.path());
-  RunResult R = RunIn(Dir, {"*.pas"});
+  RunResult R = RunIn(Dir.path(), {"*.pas"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(Documented(R.out), (std::vector<std::string>{"A.PAS", "LINK.PAS", "RO.PAS"}));
   EXPECT_EQ(ReadFile(Dir / "RO.INT"), kBarDoc);
@@ -159,7 +152,7 @@ TEST(Cli, WildcardsFollowTheDosRules) {
     if (WindowsSide() && C.WineDeparts) continue;
     TempDir Dir;
     for (const std::string& F : Files) WriteFile(Dir / F, kBar);
-    RunResult R = RunIn(Dir, {C.FileSpec});
+    RunResult R = RunIn(Dir.path(), {C.FileSpec});
     EXPECT_EQ(R.exit_code, 0) << C.FileSpec;
     EXPECT_EQ(Documented(R.out), C.Want) << C.FileSpec;
   }
@@ -170,7 +163,7 @@ TEST(Cli, AllFilesSkipsADocumentationFileThatWouldBeItsOwnDestination) {
   const std::string Stale = Dos({"old documentation"});
   WriteFile(Dir / "OLD.INT", Stale);
   WriteFile(Dir / "README.TXT", Dos({"Read me.", "IMPLEMENTATION", "(*-", "note"}));
-  RunResult R = RunIn(Dir, {"*.*"});
+  RunResult R = RunIn(Dir.path(), {"*.*"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() +
                        "OLD.INT -=> OLD.INT  Skipped: the destination is the source file\r\n"
@@ -219,14 +212,14 @@ TEST(Cli, ASpecificationIsUsedWholeWhateverItsLength) {
   for (int I = 0; I < 38; ++I) FileSpec += "./";
   FileSpec += "/F*";
   ASSERT_EQ(FileSpec.size(), 79u);
-  EXPECT_EQ(RunIn(Dir, {FileSpec}).out, Banner() + Foo + Totals(2));
-  EXPECT_EQ(RunIn(Dir, {FileSpec + "NOTHING"}).out, Banner() + Totals(0));
+  EXPECT_EQ(RunIn(Dir.path(), {FileSpec}).out, Banner() + Foo + Totals(2));
+  EXPECT_EQ(RunIn(Dir.path(), {FileSpec + "NOTHING"}).out, Banner() + Totals(0));
   // Directory parts that lead back here. Cut to 79 bytes, the first would end
   // in "/*" and name MAKEFILE too; the others are longer than any bound.
   for (std::size_t Dots : {39u, 150u, 600u}) {
     std::string FileSpec;
     for (std::size_t I = 0; I < Dots; ++I) FileSpec += "./";
-    RunResult R = RunIn(Dir, {FileSpec + "*.PAS"});
+    RunResult R = RunIn(Dir.path(), {FileSpec + "*.PAS"});
     EXPECT_EQ(R.out, Banner() + Foo + Totals(2)) << FileSpec.size() + 5 << " bytes";
   }
   EXPECT_FALSE(Exists(Dir / "MAKEFILE.INT"));
@@ -241,7 +234,7 @@ TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
   for (const std::string& Name : {A, C, D, E}) WriteFile(Dir / Name, kBar);
   WriteFile(Dir / B, kWorkedExample);
   auto Before = Snapshot(Dir.path());
-  RunResult R = RunIn(Dir, {"*"});
+  RunResult R = RunIn(Dir.path(), {"*"});
   const std::string Documented = "  Functions/Procedures:0\r\n";
   const std::string Skipped = "  Skipped: the name is too long\r\n";
   EXPECT_EQ(R.out, Banner() + D + " -=> " + std::string(63, 'F') + ".INT" + Documented + E +
@@ -268,7 +261,7 @@ TEST(Cli, NamePatternsOfAnyLengthMatch) {
   Marks[0] = 'L';
   for (const std::string& Pattern : {Stars, Long, Marks}) {
     std::string Spec = WindowsSide() ? "sub\\" : "sub/";
-    RunResult R = RunIn(Dir, {Spec.append(Pattern)});
+    RunResult R = RunIn(Dir.path(), {Spec.append(Pattern)});
     EXPECT_EQ(R.out, Banner() + Long + " -=> L.INT  Functions/Procedures:0\r\n" + Totals(0))
         << Pattern.size() << "-byte pattern";
     EXPECT_EQ(ReadFile(Dir / "L.INT"), kBarDoc);

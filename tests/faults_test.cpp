@@ -192,19 +192,6 @@ TEST(Faults, Error5AnUnreadableSource) {
   U.ExpectStoppedAtB(kUnit);
 }
 
-TEST(Faults, Error101StandardOutputOnAFullDevice) {
-  ThreeUnits U;
-  int Full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(Full, 0);
-  RunOptions O;
-  O.stdout_fd = Full;
-  RunResult R = U.Run(O);
-  ::close(Full);
-  EXPECT_EQ(R.exit_code, 101);
-  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
-  EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
-}
-
 TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
   SKIP_ON_WINDOWS_SIDE("a Unix file-size limit, whose signal ends Wine");
   std::vector<std::string> Lines = {"UNIT Big;", "INTERFACE"};
@@ -252,22 +239,6 @@ TEST(Faults, Error150ADestinationOnAReadOnlyFileSystem) {
   RunResult R = U.Run(O);
   EXPECT_EQ(R.exit_code, 150);
   U.ExpectStoppedAtA(R, "Runtime error 150 at 0002:0002.\r\n");
-}
-
-TEST(Faults, Error160StandardOutputOnAPipeWithoutReader) {
-  ThreeUnits U;
-  int P[2];
-  ASSERT_EQ(::pipe2(P, O_CLOEXEC), 0);
-  ::close(P[0]);
-  RunOptions O;
-  O.stdout_fd = P[1];
-  RunResult R = U.Run(O);
-  ::close(P[1]);
-  EXPECT_EQ(R.exit_code, 160);
-  EXPECT_EQ(R.signal, 0);
-  // The banner fails before the search: no documentation file is made.
-  EXPECT_FALSE(Exists(U.Dir / "A.INT"));
-  EXPECT_EQ(ReadFile(U.Dir / "B.PAS"), kUnit);
 }
 
 TEST(Faults, Error161ASourceThatFailsToRead) {

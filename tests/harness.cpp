@@ -111,6 +111,13 @@ RunResult RunTool(const RunOptions& options) {
   return result;
 }
 
+RunResult RunIn(const std::string& Dir, std::vector<std::string> Args) {
+  RunOptions O;
+  O.cwd = Dir;
+  O.args = std::move(Args);
+  return RunTool(O);
+}
+
 RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>& blocked) {
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

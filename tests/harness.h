@@ -30,6 +30,9 @@ struct RunResult {
 
 RunResult RunTool(const RunOptions& options);
 
+// The tool run in Dir with Args, everything else as RunTool's defaults.
+RunResult RunIn(const std::string& Dir, std::vector<std::string> Args);
+
 // Runs the tool with its standard output on a pipe too small for what it
 // writes, calls blocked(pid) once the tool waits on that pipe in the middle of
 // its run, then reads the pipe to the end. options.stdout_fd is ignored.

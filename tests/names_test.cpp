@@ -20,13 +20,6 @@ std::string Line(const std::string& Source, const std::string& Doc) {
   return Source + " -=> " + Doc + "  Functions/Procedures:0\r\n";
 }
 
-RunResult RunIn(const std::string& Dir, const std::string& FileSpec) {
-  RunOptions O;
-  O.cwd = Dir;
-  O.args = {FileSpec};
-  return RunTool(O);
-}
-
 }  // namespace
 
 TEST(Names, AFolderWithASpaceIsNamedAsOneArgument) {
@@ -36,7 +29,7 @@ TEST(Names, AFolderWithASpaceIsNamedAsOneArgument) {
   std::vector<std::string> FileSpecs = {"my src/*.PAS"};
   if (WindowsSide()) FileSpecs.push_back("my src\\*.PAS");
   for (const std::string& FileSpec : FileSpecs) {
-    RunResult R = RunIn(Dir.path(), FileSpec);
+    RunResult R = RunIn(Dir.path(), {FileSpec});
     EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") + kTotals) << FileSpec;
     EXPECT_EQ(ReadFile(Dir / "A.INT"), kUnitDoc);
   }
@@ -49,7 +42,7 @@ TEST(Names, ANameOutsideAnyCodePageIsDocumentedAsItself) {
   const std::string Zhuk = "\xD0\x96\xD0\xA3\xD0\x9A";  // ЖУК
   WriteFile(Dir / "A.PAS", kUnit);
   WriteFile(Dir / (Zhuk + ".PAS"), kUnit);
-  RunResult R = RunIn(Dir.path(), "*.PAS");
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out,
             Banner() + Line("A.PAS", "A.INT") + Line(Zhuk + ".PAS", Zhuk + ".INT") + kTotals);
@@ -64,7 +57,7 @@ TEST(Names, EachSideKeepsItsOwnCaseRuleForLettersBeyondAscii) {
       "\xC3\xA9"
       "cole.pas";  // école.pas
   WriteFile(Dir / Ecole, kUnit);
-  RunResult R = RunIn(Dir.path(), "\xC3\x89*");  // É*
+  RunResult R = RunIn(Dir.path(), {"\xC3\x89*"});  // É*
   EXPECT_EQ(R.out, Banner() +
                        (WindowsSide() ? Line(Ecole,
                                              "\xC3\xA9"
@@ -76,7 +69,7 @@ TEST(Names, EachSideKeepsItsOwnCaseRuleForLettersBeyondAscii) {
 TEST(Names, OnlyTheLongNameMatches) {
   TempDir Dir;
   for (const char* Name : {"FOO.PAS", "FOO.PASCAL", "NOTES.PASX"}) WriteFile(Dir / Name, kUnit);
-  RunResult R = RunIn(Dir.path(), "*.PAS");
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT") + kTotals);
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kUnitDoc);
 }
@@ -93,7 +86,7 @@ TEST(Names, AFullPathPast260CharactersWorks) {
   WriteFile(Deep + "/" + Name + ".PAS", kUnit);
   ASSERT_GT(Deep.size() + Name.size() + 5, 260u);
   ASSERT_LT(Deep.size(), 250u);
-  RunResult R = RunIn(Deep, "*.PAS");
+  RunResult R = RunIn(Deep, {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + Line(Name + ".PAS", Name + ".INT") + kTotals);
   EXPECT_EQ(ReadFile(Deep + "/" + Name + ".INT"), kUnitDoc);

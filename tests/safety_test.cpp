@@ -53,6 +53,7 @@ void BindSocket(const std::string& Path) {
 
 // The banner goes out before the search: a standard output that cannot be
 // written ends the run with its error before any documentation file exists.
+// This is the one home of the faults of standard output: 101, 160 and 162.
 TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
   struct Case {
     const char* What;

@@ -15,13 +15,6 @@ namespace {
 const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
 const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
 
-RunResult RunIn(const std::string& Dir, std::vector<std::string> Args) {
-  RunOptions O;
-  O.cwd = Dir;
-  O.args = std::move(Args);
-  return RunTool(O);
-}
-
 // The separator the tool shows paths with.
 std::string Sep() {
   return WindowsSide() ? "\\" : "/";

@@ -94,7 +94,7 @@ TextIn::~TextIn() {
   if (open_ && !from_memory_) OsClose(h_);
 }
 
-void TextIn::Raise(OsError E, std::uint16_t Op) {
+void TextIn::Raise(OsError E, IoOp Op) {
   throw RunErrorAt(E, unit_, Op);
 }
 

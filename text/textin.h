@@ -80,7 +80,7 @@ class TextIn {
   std::size_t PassLineEnd(std::size_t Cr);            // where the line after the CR at Cr starts
   void MoveTo(std::size_t Pos);                       // pos_ and the cursor over the CR marks
   void Mark(std::size_t From);                        // see textin.cpp
-  void Raise(OsError E, std::uint16_t Op);
+  void Raise(OsError E, IoOp Op);
 
   FileUnit unit_;
   OsHandle h_ = -1;

@@ -11,7 +11,7 @@ TextOut::~TextOut() {
   if (open_ && owned_) OsClose(h_);
 }
 
-void TextOut::Raise(OsError E, std::uint16_t Op) {
+void TextOut::Raise(OsError E, IoOp Op) {
   len_ = 0;
   throw RunErrorAt(E, unit_, Op);
 }
@@ -30,7 +30,7 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
 void TextOut::Rewrite(const std::string& Path) {
   FileId Id;
   OsError E = OsCreateNew(OsFolder(), Path, &h_, &Id);
-  if (E.Code == exitcode::kFileExists)
+  if (E.Code == kFileExists)
     E = OsCreateOver(OsFolder(), Path, OsLookUp(OsFolder(), Path).Id, &h_, &Id);
   if (E) Raise(E, kOpCreate);
   Start(true, nullptr, false, false);

@@ -42,7 +42,7 @@ class TextOut {
   void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
   void Put(std::string_view S);
   void Send(const char* P, std::size_t N);
-  void Raise(OsError E, std::uint16_t Op);
+  void Raise(OsError E, IoOp Op);
 
   FileUnit unit_;
   std::size_t cap_;
