@@ -13,9 +13,10 @@
 
 #include "lib/stringu.h"
 
-// A line's lead: its first byte after the spaces that pad it. This is the
-// one definition of it, for the marks, the reader and the extractor's keyword
-// tests alike.
+// A line's lead: its first byte after the spaces that pad it. The reader and
+// the extractor's keyword tests take it from LeadAt and kLeadPad; the marks
+// (linescan.cpp) find the same bytes with vector code written for kLeadPad,
+// which the tests compare with a walk of the lines by this rule.
 inline constexpr char kLeadPad = ' ';
 
 // Where the lead of Line is: the place of its first byte that is not

@@ -1,6 +1,7 @@
 #include "text/textin.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "lib/runerror.h"
@@ -40,6 +41,26 @@
 namespace {
 
 constexpr std::size_t kNone = ~std::size_t{0};
+
+// The set bits of the bit array M from From on, in order: each CR mark after
+// a place, as a line-by-line walk needs them.
+struct MarkWalk {
+  MarkWalk(const std::uint64_t* Marks, std::size_t From)
+      : M(Marks), W(From / 64), Bits(Marks[From / 64] & (~std::uint64_t{0} << (From % 64))) {}
+  // The next set bit below Below, or kNone.
+  std::size_t Next(std::size_t Below) {
+    while (Bits == 0) {
+      if (++W * 64 >= Below) return kNone;
+      Bits = M[W];
+    }
+    std::size_t At = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
+    Bits &= Bits - 1;
+    return At < Below ? At : kNone;
+  }
+  const std::uint64_t* M;
+  std::size_t W;
+  std::uint64_t Bits;
+};
 
 // How many bits of the bit array M in [From, Below) are set.
 std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Below) {
@@ -324,13 +345,9 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
     }
   } else {
     // Line by line: the first byte after each line's spaces.
-    std::size_t Start = pos_, W = pos_ / 64;
-    std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
-    for (;;) {
-      while (Bits == 0 && ++W * 64 < end_) Bits = cr_[W];
-      if (Bits == 0) break;
-      std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
-      Bits &= Bits - 1;
+    std::size_t Start = pos_;
+    MarkWalk Crs(cr_.get(), pos_);
+    for (std::size_t Cr; (Cr = Crs.Next(end_)) != kNone;) {
       std::size_t P = Start + LeadAt(std::string_view(Buf + Start, Cr - Start));
       if (Watches(Leads, Buf[P])) {
         Next = P;
@@ -356,12 +373,12 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
 std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
   if (ends_ == LineEnds::kUnix) return pos_;
   const char* Buf = buf_.get();
-  std::size_t Start = pos_, W = pos_ / 64;
-  std::uint64_t Bits = cr_[W] & (~std::uint64_t{0} << (pos_ % 64));
+  std::size_t Start = pos_;
+  MarkWalk Crs(cr_.get(), pos_);
   for (;;) {
-    while (Bits == 0) Bits = cr_[++W];
-    std::size_t Cr = W * 64 + static_cast<std::size_t>(std::countr_zero(Bits));
-    Bits &= Bits - 1;
+    // PassLines found the CR Last at pos_ or after: the walk meets it.
+    std::size_t Cr = Crs.Next(Last + 1);
+    assert(Cr != kNone);
     if (Cr - Start > kMaxLine || AfterLineEnd(Buf, end_, Cr, '\n') != Cr + 2) return Start;
     Start = Cr + 2;
     if (Cr == Last) return Start;

@@ -22,6 +22,8 @@ inline constexpr std::size_t kMaxLine = 255;
 class TextIn {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;  // bytes asked of each read
+  // The places of the led lines are 16 bits: a buffer must not be longer.
+  static_assert(kBufferSize <= std::size_t{1} << 16);
 
   explicit TextIn(FileUnit Unit);
   ~TextIn();  // an open file is closed unchecked: the run is already ending
@@ -104,8 +106,13 @@ class TextIn {
   // The last answer of PassLines in this buffer, for passed_leads_ (~0: none).
   std::size_t passed_ = ~std::size_t{0};
   WatchedBytes passed_leads_{};
+  // The next byte to read is buf_[pos_], and the input in the buffer ends at
+  // end_ (pos_ <= end_ <= kBufferSize). While pos_ < end_, w_ is pos_'s word
+  // of cr_ (pos_ / 64) and cur_ is that word's marks at pos_ or later; MoveTo
+  // keeps the three together, and ReadLn moves w_ and cur_ on to the word of
+  // the next CR, which is then at or after pos_.
   std::size_t w_ = 0;
-  std::uint64_t cur_ = 0;  // the CR marks of word w_ at pos_ or later
+  std::uint64_t cur_ = 0;
   std::size_t pos_ = 0, end_ = 0;
   std::size_t cut_lines_ = 0, first_cut_ = 0;
   std::size_t line_no_ = 0;
