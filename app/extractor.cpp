@@ -48,7 +48,8 @@ constexpr std::string_view kInsideBlockWords[] = {kMarkerWord, kBlockClosing, kT
 constexpr WatchedBytes kInterfaceLeads = LeadsOf(kInterfaceWords);
 constexpr WatchedBytes kOutsideBlockLeads = LeadsOf(kOutsideBlockWords);
 constexpr WatchedBytes kInsideBlockLeads = LeadsOf(kInsideBlockWords);
-// The bytes the reader watches in the documentation phase: those of both of its states.
+// The reader lists its lines for the leads both states of the documentation
+// phase look for, when they fit in its four bytes together, as here.
 constexpr std::string_view kDocumentationWords[] = {kMarkerWord, kBlockOpening, kBlockClosing,
                                                     kTabLed};
 constexpr WatchedBytes kDocumentationLeads = LeadsOf(kDocumentationWords);
@@ -115,21 +116,11 @@ std::string_view RuleLine() {
 }
 
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
-  // The reader watches the documentation phase's lead bytes from the start:
-  // in most units the interface part ends in the first read, and the lines
-  // up to its end are looked at one by one. An interface part that goes on
-  // past the first read has its own lead bytes watched from then on.
-  FI.Watch(kDocumentationLeads);
-  bool WatchingInterface = false;
   bool FoundInterface = false;
   Extracted E;
 
   std::string_view T;
   while (!E.FoundImp && NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T)) {
-    if (!WatchingInterface && FI.Reads() > 1) {
-      FI.Watch(kInterfaceLeads);
-      WatchingInterface = true;
-    }
     std::string_view T2 = Lead(T);
     if (IsWord(T2, kImplementationWord)) {
       E.FoundImp = true;
@@ -144,7 +135,6 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
   // Only a marker or a delimiter line asks for anything: inside a block every
   // other line is copied, outside it is passed over.
   if (GetComments) {
-    if (WatchingInterface) FI.Watch(kDocumentationLeads);
     while (NextLine(FI, FO, E.InComment, E.InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
       std::string_view T2 = Lead(T);
       if (IsWord(T2, kMarkerWord)) E.ThisFuncs = AddWrapping(E.ThisFuncs, 1);

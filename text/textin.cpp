@@ -125,6 +125,7 @@ void TextIn::Start(bool FromMemory) {
   ended_ = skip_lf_ = false;
   ends_ = LineEnds::kDos;
   eol_ = BytesOf(ends_);
+  watching_ = false;
   pos_ = end_ = 0;
   cut_lines_ = first_cut_ = 0;
   line_no_ = 0;
@@ -228,8 +229,29 @@ void TextIn::Mark(std::size_t From) {
   cr_[(end_ + 63) / 64] = 0;
 }
 
+// The bytes to list lines for once a call asks for Leads: those watched so
+// far in this file and the new ones, when all of them fit in four (as the
+// states of one phase do), else the new ones alone.
+WatchedBytes TextIn::WatchFor(const WatchedBytes& Leads) const {
+  if (!watching_) return Leads;
+  char Bytes[8] = {};
+  std::size_t N = 0;
+  auto Add = [&](char C) {
+    for (std::size_t I = 0; I < N; ++I)
+      if (Bytes[I] == C) return;
+    Bytes[N++] = C;
+  };
+  for (char C : watch_) Add(C);
+  for (char C : Leads) Add(C);
+  if (N > 4) return Leads;
+  WatchedBytes Joined;
+  for (std::size_t I = 0; I < Joined.size(); ++I) Joined[I] = Bytes[I < N ? I : 0];
+  return Joined;
+}
+
 void TextIn::Watch(const WatchedBytes& Bytes) {
   watch_ = Bytes;
+  watching_ = true;
   // The lines of this buffer that are still to come, listed for the new bytes.
   // The marks start in the word of the byte before pos_, so that the line end
   // before pos_ is seen as such.
@@ -322,6 +344,10 @@ std::string_view TextIn::ReadLnSlow() {
 // kNone. When the buffer's list of led lines was made for all of Leads, only
 // the places on it are looked at.
 std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
+  // The reader lists its lines for what its callers look for: bytes not
+  // watched yet are watched from here on, and the rest of the buffer is
+  // listed again for them.
+  if (!watching_ || !WatchesAll(watch_, Leads)) Watch(WatchFor(Leads));
   if (pos_ >= end_ || skip_lf_) return kNone;
   // The answer for the same bytes from a place not past it is still right: a
   // caller that reads the lines before it one at a time does not look again.

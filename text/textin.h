@@ -35,10 +35,6 @@ class TextIn {
   void Open(OsHandle H);
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
-  // The bytes that lead the lines asked for most (see SkipLinesNotLedBy):
-  // their lines are found faster. From the next line on: the rest of the
-  // buffer already read is listed again for them.
-  void Watch(const WatchedBytes& Bytes);
   // What the file showed of itself so far: how its lines end, how many of
   // the lines ReadLn handed out were longer than 255 bytes and cut (a run
   // never holds one), and, for DOS text, whether its first line holds an LF
@@ -53,8 +49,6 @@ class TextIn {
   // The number of the last line handed out or passed over, from 1.
   std::size_t LineNumber() const { return line_no_; }
   bool FirstLineHoldsLf() const { return first_line_lf_; }
-  // How many reads of the file have given bytes so far.
-  std::size_t Reads() const { return reads_; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
@@ -75,8 +69,12 @@ class TextIn {
   bool Settle();  // true when a byte of a line is ready at pos_
   bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
-  void Counted(std::size_t N);                        // a line of N bytes was handed out
-  std::size_t PassLines(const WatchedBytes& Leads);   // where the lines to pass over end
+  void Counted(std::size_t N);                       // a line of N bytes was handed out
+  std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
+  // The lines led by Bytes are listed from the next line on: the rest of the
+  // buffer already read is listed again for them.
+  void Watch(const WatchedBytes& Bytes);
+  WatchedBytes WatchFor(const WatchedBytes& Leads) const;
   std::size_t FindPassed(const WatchedBytes& Leads);  // the same, found afresh
   std::size_t WholeRunEnd(std::size_t Last) const;    // see textin.cpp
   std::size_t PassLineEnd(std::size_t Cr);            // where the line after the CR at Cr starts
@@ -94,7 +92,9 @@ class TextIn {
   LineEnds ends_ = LineEnds::kDos;
   LineEndBytes eol_ = BytesOf(LineEnds::kDos);  // the bytes of the line ends
   std::unique_ptr<char[]> buf_;
-  // Until Watch, CR: it leads only empty lines, which no caller asks for.
+  // The bytes whose lines the reader lists, once a caller has asked for some
+  // (watching_); before that, CR, which leads only empty lines.
+  bool watching_ = false;
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};
   WatchedBytes listed_ = watch_;  // the bytes whose leads led_at_ lists
   // The line-end marks of buf_[0, end_) (see MarkLines), then a zero word;

@@ -97,15 +97,15 @@ TEST(TextIn, RunsOfLinesReadAsTheyAreWritten) {
   EXPECT_GT(Runs, 1000u);
 }
 
-// The watched bytes changed in the middle of a file: the led lines of the
-// buffer already read were listed for the old bytes, so the reader must not
-// take that list for the new ones, and no wanted line is passed over.
+// Other bytes asked for in the middle of a file: the led lines of the buffer
+// already read were listed for the old bytes, so the reader must not take
+// that list for the new ones, and no wanted line is passed over.
 TEST(TextIn, WatchingOtherBytesMidFileLosesNoLine) {
   const std::string Bytes = Dos({"first", "plain", "[wanted", "(also", "last"});
   TextIn In(kSourceUnit);
   In.AssignMemory(Bytes);
   ASSERT_EQ(In.ReadLn(), "first");
-  In.Watch({'[', '(', '[', '('});
+  In.SkipLinesNotLedBy({'p', 'p', 'p', 'p'});  // lists the buffer for p: "plain" is next
   In.SkipLinesNotLedBy({'[', '(', '[', '('});
   ASSERT_FALSE(In.Eof());
   EXPECT_EQ(In.ReadLn(), "[wanted");
@@ -113,9 +113,9 @@ TEST(TextIn, WatchingOtherBytesMidFileLosesNoLine) {
   EXPECT_EQ(In.ReadLn(), "(also");
 }
 
-// Whatever line the watch changes at, the lines passed over after it are
-// exactly those not led by the bytes asked for: the rest of the buffer is
-// listed again, and its first lines right after the change are seen as lines.
+// Whatever line the bytes asked for change at, the lines passed over after it
+// are exactly those not led by them: the rest of the buffer is listed again,
+// and its first lines right after the change are seen as lines.
 TEST(TextIn, ANewWatchListsTheRestOfTheBufferRight) {
   std::vector<std::string> All;
   std::string Bytes;
@@ -128,7 +128,6 @@ TEST(TextIn, ANewWatchListsTheRestOfTheBufferRight) {
     TextIn In(kSourceUnit);
     In.AssignMemory(Bytes);
     for (std::size_t I = 0; I < K; ++I) In.ReadLn();
-    In.Watch({'[', '(', '[', '('});
     std::size_t Next = K;
     while (!In.Eof()) {
       In.SkipLinesNotLedBy({'[', '(', '[', '('});
