@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <charconv>
+#include <optional>
 
 #include "app/commandline.h"
 #include "app/diagnostics.h"
@@ -176,12 +177,17 @@ Run::~Run() {
 }
 
 Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
-                   std::string_view Name, std::string_view OutFile) {
+                   std::string_view Name, std::string_view OutFile, Prepared* P) {
   const bool DestReady = R.DestAt == FolderCount(Below);
   OsHandle In = kNoHandle, Out = kNoHandle;
   FileId SourceId, DestId;
   OsError E = R.SourceDirError;
-  if (!E) E = OsOpenRead(*R.SourceDir, Name, &In, &SourceId);
+  if (!E && P != nullptr) {
+    E = P->OpenError;
+    SourceId = P->SourceId;
+  } else if (!E) {
+    E = OsOpenRead(*R.SourceDir, Name, &In, &SourceId);
+  }
   if (E) {
     // A destination that must not be written is reported as such even when
     // its source cannot be read.
@@ -192,7 +198,7 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
     }
     Fail(E, kSourceUnit, kOpOpen);
   }
-  R.FI.Open(In);
+  if (P == nullptr) R.FI.Open(In);
   // Folders are made only for a file that will be written; a new name is
   // created at once; only a name that exists is looked at.
   if (!DestReady) MakeDocFolders(R, Below);
@@ -201,7 +207,7 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
     NameInfo D = OsLookUp(R.DestDir, OutFile);
     Skip K = ExistingSkip(R, D, &SourceId);
     if (K != Skip::kNone) {
-      R.FI.Close();
+      if (P == nullptr) R.FI.Close();
       return K;
     }
     E = OsCreateOver(R.DestDir, OutFile, D.Id, &Out, &DestId);
@@ -209,11 +215,21 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
   if (E) Fail(E, kDocUnit, kOpCreate);
   R.Written.Add(DestId);
   R.FO.Open(Out);
-  R.Last = ExtractUnit(R.FI, R.FO, IncPreFace, GetComments);
-  R.Read.FirstLineHoldsLf = R.FI.FirstLineHoldsLf();
-  R.Read.CutLines = R.FI.CutLines();
-  R.Read.FirstCutLine = R.FI.FirstCutLine();
-  R.FI.Close();
+  if (P != nullptr) {
+    // What the reader met is met now, in the file's turn.
+    if (P->ReadError) throw *P->ReadError;
+    R.FO.Write(P->Doc);
+    R.Last = P->Got;
+    R.Read.FirstLineHoldsLf = P->FirstLineHoldsLf;
+    R.Read.CutLines = P->CutLines;
+    R.Read.FirstCutLine = P->FirstCutLine;
+  } else {
+    R.Last = ExtractUnit(R.FI, R.FO, IncPreFace, GetComments);
+    R.Read.FirstLineHoldsLf = R.FI.FirstLineHoldsLf();
+    R.Read.CutLines = R.FI.CutLines();
+    R.Read.FirstCutLine = R.FI.FirstCutLine();
+    R.FI.Close();
+  }
   R.FO.Close();
   R.TotalFuncs = AddWrapping(R.TotalFuncs, R.Last.ThisFuncs);
   return Skip::kNone;
@@ -224,7 +240,8 @@ namespace {
 // The whole progress line of one match, written here alone: the names first,
 // so that a failure's line follows them; then the count or the skip; then
 // what the source showed of itself, on standard error.
-void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::string_view Name) {
+void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::string_view Name,
+                 std::size_t I) {
   static const LongString Mask("*.INT");
   LongString DestFile = MaskWildcards(LongString(Name), Mask);
   R.Source.assign(Dir).append(Below).append(Name);
@@ -237,7 +254,12 @@ void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::stri
   R.Con.Write(R.Shown);
   Skip K = NameSkip(DestFile.view());
   if (K == Skip::kNone) K = R.DestSkip;
-  if (K == Skip::kNone) K = GrabInterface(R, true, true, Below, Name, DestFile.view());
+  if (K == Skip::kNone) {
+    Prepared* P = R.Ahead != nullptr ? &R.Ahead->Take(I) : nullptr;
+    if (P != nullptr && P->Is == Prepared::kYours) P = nullptr;
+    K = GrabInterface(R, true, true, Below, Name, DestFile.view(), P);
+  }
+  if (R.Ahead != nullptr) R.Ahead->Done(I);
   if (K == Skip::kNone) {
     R.Con.Write("  Functions/Procedures:");
     WriteNumber(R.Con, R.Last.ThisFuncs);
@@ -268,6 +290,10 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   R.HasStderr = OsStandardFile(2, &R.StderrId);
   R.Written.Clear();
   R.Written.Reserve(Found.Names.size());
+  // Readers ahead, when the machine lends them; the run commits every file.
+  std::optional<ReadAhead> Ahead;
+  if (std::size_t Readers = ReadAhead::ReadersFor(Found)) Ahead.emplace(Found, Readers);
+  R.Ahead = Ahead ? &*Ahead : nullptr;
   for (R.SpecAt = 0; R.SpecAt < Found.Specs.size(); ++R.SpecAt) {
     const ListedSpec& Spec = Found.Specs[R.SpecAt];
     if (Spec.ReadError) Fail(Spec.ReadError, kSearchUnit, kOpRead);
@@ -286,9 +312,10 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
       EnterSourceFolder(R, Folder.Below, SpecDirError);
       EnterDocFolders(R, Folder.Below);
       for (std::size_t I = Folder.First; I < Folder.End; ++I)
-        DocumentOne(R, Spec.Dir, Folder.Below, Found.Names[I]);
+        DocumentOne(R, Spec.Dir, Folder.Below, Found.Names[I], I);
     }
   }
+  R.Ahead = nullptr;
   Con.WriteLn();
   Con.WriteLn();
   Con.Write("Total functions/procedures:");

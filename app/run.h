@@ -15,6 +15,7 @@
 
 #include "app/diagnostics.h"
 #include "app/extractor.h"
+#include "app/readahead.h"
 #include "lib/fileidset.h"
 #include "lib/runerror.h"
 #include "os/findfile.h"
@@ -47,6 +48,7 @@ struct Run {
   bool Quiet = false;           // only errors and specifications that matched nothing are said
   bool Recursive = false;       // the folders below each specification's are searched too
   Listing Found;                // the matches of every specification
+  ReadAhead* Ahead = nullptr;   // the readers of the sources to come, when there are any
   std::size_t SpecAt = 0;       // the specification at work
   // One source and one documentation file are open at a time; their buffers
   // serve every file of the run.
@@ -81,12 +83,13 @@ struct Run {
 
 // Writes the documentation file OutFile, in the documentation folder at work
 // (below it, Below's folders are made first where missing), from the source
-// Name in the source folder at work, and adds its markers to TotalFuncs;
+// Name in the source folder at work (as a reader prepared it, when P is set),
+// and adds its markers to TotalFuncs;
 // what the unit gave is then in R.Last. A destination that exists is looked
 // at first: when it must not be written, nothing is opened for writing and
 // the reason is returned.
 Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
-                   std::string_view Name, std::string_view OutFile);
+                   std::string_view Name, std::string_view OutFile, Prepared* P = nullptr);
 
 // Lists every specification, documents every match, then prints the total.
 void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards, bool Recursive);

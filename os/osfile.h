@@ -41,6 +41,7 @@ inline constexpr int kWriteIncomplete = -2;  // a write that wrote nothing
 inline constexpr int kMoreThanOneName = -3;  // a file with a second name, which may be anyone's
 inline constexpr int kNotTheFileSeen = -4;   // a name that led to another file when it was opened
 inline constexpr int kNotAFolder = -5;  // a folder on the way that is a link or a file once opened
+inline constexpr int kOverLimit = -6;   // a file in memory that would pass its limit
 
 // The reason in plain words: the tool's own, or as the system says it.
 std::string OsErrorText(int System);

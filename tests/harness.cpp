@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,6 +30,11 @@ void ReadAll(int Fd, std::string* Into) {
 }
 
 }  // namespace
+
+bool OneThread() {
+  const char* one = std::getenv("TREVANT_TEST_ONE_THREAD");
+  return one != nullptr && *one != '\0';
+}
 
 bool IsRoot() {
   return ::geteuid() == 0;
@@ -87,6 +93,13 @@ RunResult RunTool(const RunOptions& options) {
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(121);
     int null_in = ::open("/dev/null", O_RDONLY);
     if (null_in >= 0) ::dup2(null_in, STDIN_FILENO);
+    if (OneThread()) {
+      // One processor lent: the tool then reads every source itself.
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
+      if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
+    }
     if (options.in_child) options.in_child();
     ::execvp(argv[0], argv.data());
     ::_exit(122);

@@ -42,6 +42,11 @@ RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>
 // of a run over them to pass the console's buffer several times.
 void MakeManyUnits(const std::string& dir, const std::string& unit);
 
+// True when the tests run the tool in one thread: with the environment
+// variable TREVANT_TEST_ONE_THREAD set, the tool is lent one processor, so
+// that it reads every source itself instead of reading ahead.
+bool OneThread();
+
 // True when the tests run as root, for whom access rights do not apply.
 bool IsRoot();
 

@@ -420,6 +420,11 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   return std::string_view(buf_.get() + From, End - From);
 }
 
+void TextIn::Abandon() {
+  if (open_ && !from_memory_) OsClose(h_);
+  open_ = false;
+}
+
 void TextIn::Close() {
   open_ = false;
   if (from_memory_) return;

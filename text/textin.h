@@ -63,6 +63,7 @@ class TextIn {
   // none.
   std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
   void Close();
+  void Abandon();  // closes an open file unchecked: its reading has failed
 
  private:
   void Start(bool FromMemory);

@@ -46,8 +46,9 @@ void TextOut::AssignStdout() {
   Start(false, nullptr, OsIsTerminal(h_), true);
 }
 
-void TextOut::AssignMemory(std::string* Sink) {
+void TextOut::AssignMemory(std::string* Sink, std::size_t Limit) {
   Start(false, Sink, false, true);
+  limit_ = Limit;
 }
 
 void TextOut::AssignNowhere() {
@@ -58,6 +59,7 @@ void TextOut::AssignNowhere() {
 void TextOut::Send(const char* P, std::size_t N) {
   if (nowhere_) return;
   if (sink_ != nullptr) {
+    if (N > limit_ - sink_->size()) Raise({exitcode::kDiskFull, kOverLimit}, kOpWrite);
     sink_->append(P, N);
     return;
   }

@@ -28,8 +28,9 @@ class TextOut {
   // Write does, so that no finished line is ever lost to a break.
   void AssignStdout();
   // Appends everything written to *Sink, line ends going out as they would
-  // to standard output; for tests.
-  void AssignMemory(std::string* Sink);
+  // to standard output; a write that would take Sink past Limit bytes raises
+  // a RunError whose reason is kOverLimit instead.
+  void AssignMemory(std::string* Sink, std::size_t Limit = ~std::size_t{0});
   // Drops everything written: the console of a quiet run.
   void AssignNowhere();
 
@@ -48,6 +49,7 @@ class TextOut {
   std::size_t cap_;
   OsHandle h_ = -1;
   std::string* sink_ = nullptr;
+  std::size_t limit_ = 0;
   bool open_ = false;
   bool owned_ = false;
   bool immediate_ = false;   // a terminal: every Write goes out
