@@ -42,7 +42,7 @@ class ReadAhead {
   // The room of a slot: no more than the documentation file's own buffer,
   // so that a prepared file reaches the disk in the same writes.
   static constexpr std::size_t kRoom = 256 * 1024;
-  static constexpr std::size_t kWindow = 12;  // files read ahead at most
+  static constexpr std::size_t kWindow = 8;  // files read ahead at most
 
   // Starts Readers threads over the matches of L, which must not change
   // while they run.
