@@ -95,7 +95,11 @@ bool ListFolder(Walk& W, const std::string& Below) {
   std::size_t First = W.L.Names.size();
   OsError Err;
   bool Started = false;
-  bool Ok = Search(Where, Wide(S.Pattern), &Err, &Started, [&](const WIN32_FIND_DATAW& D) {
+  // A pattern longer than a name may be is more than the system's search
+  // takes: every name is listed then, and the tool's own rule matches them.
+  std::wstring What = Wide(S.Pattern);
+  if (What.size() > 255) What = L"*";
+  bool Ok = Search(Where, What, &Err, &Started, [&](const WIN32_FIND_DATAW& D) {
     std::u16string Name16 = Long(D);
     if (!NameMatches(Upper(Name16), W.WantUpper)) return;
     if (!IsOrdinaryFile(D, Where + std::wstring(Name16.begin(), Name16.end()))) return;
