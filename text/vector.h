@@ -17,6 +17,13 @@ inline bool HasAvx2() {
   static const bool Has = __builtin_cpu_supports("avx2");
   return Has;
 }
+
+// The population count instruction, which the build's baseline lacks.
+#define TREVANT_POPCNT __attribute__((target("popcnt")))
+inline bool HasPopcnt() {
+  static const bool Has = __builtin_cpu_supports("popcnt");
+  return Has;
+}
 #endif
 
 #if defined(__GNUC__) || defined(__clang__)
