@@ -504,8 +504,10 @@ TEST(Safety, DestinationsThatAreNoRegularFilesAreNeverOpened) {
 // open file is then not the one looked at: nothing is emptied or written, and
 // the run stops with 5.
 TEST(Safety, AFileSlippedInForTheMomentOfTheOpenIsNeverWritten) {
-  SKIP_ON_WINDOWS_SIDE("the library that makes the swap certain is preloaded into a Linux process");
+  // Under Wine the library is preloaded into Wine's own process, whose opens
+  // it sees; a FIFO there is no file Wine opens for writing.
   for (std::string Kind : {"swap", "fifo"}) {
+    if (WindowsSide() && Kind == "fifo") continue;
     TempDir Dir;
     ::mkdir((Dir / "elsewhere").c_str(), 0755);
     ::mkdir((Dir / "out").c_str(), 0755);

@@ -87,6 +87,22 @@ mode_t ModeOf(int Flags, va_list Args) {
 
 }  // namespace
 
+extern "C" int open(const char* Path, int Flags, ...) {
+  va_list Args;
+  va_start(Args, Flags);
+  mode_t Mode = ModeOf(Flags, Args);
+  va_end(Args);
+  return OpenAt(AT_FDCWD, Path, Flags, Mode);
+}
+
+extern "C" int open64(const char* Path, int Flags, ...) {
+  va_list Args;
+  va_start(Args, Flags);
+  mode_t Mode = ModeOf(Flags, Args);
+  va_end(Args);
+  return OpenAt(AT_FDCWD, Path, Flags, Mode);
+}
+
 extern "C" int openat(int Dir, const char* Path, int Flags, ...) {
   va_list Args;
   va_start(Args, Flags);
