@@ -523,9 +523,9 @@ TEST(Safety, AFileSlippedInForTheMomentOfTheOpenIsNeverWritten) {
     RunResult R = RunTool(O);
     EXPECT_EQ(R.exit_code, 5) << Kind;
     EXPECT_EQ(R.out, Banner() + "U.PAS -=> U.INTRuntime error 005 at 0002:0002.\r\n") << Kind;
-    EXPECT_EQ(R.err,
-              "trevant: U.INT: cannot create: The name led to another file when it was "
-              "opened\n")
+    EXPECT_EQ(R.err, std::string("trevant: U.INT: cannot create: The name led to another file "
+                                 "when it was opened") +
+                         (WindowsSide() ? "\r\n" : "\n"))
         << Kind;
     EXPECT_EQ(ReadFile(Victim), Theirs) << Kind;
     EXPECT_EQ(ReadFile(Dir / "out/U.INT"), Old) << Kind;
