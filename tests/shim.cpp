@@ -81,43 +81,23 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
   return Fd;
 }
 
-mode_t ModeOf(int Flags, va_list Args) {
-  return (Flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(Args, int)) : 0;
-}
-
 }  // namespace
 
-extern "C" int open(const char* Path, int Flags, ...) {
-  va_list Args;
-  va_start(Args, Flags);
-  mode_t Mode = ModeOf(Flags, Args);
-  va_end(Args);
-  return OpenAt(AT_FDCWD, Path, Flags, Mode);
-}
-
-extern "C" int open64(const char* Path, int Flags, ...) {
-  va_list Args;
-  va_start(Args, Flags);
-  mode_t Mode = ModeOf(Flags, Args);
-  va_end(Args);
-  return OpenAt(AT_FDCWD, Path, Flags, Mode);
-}
-
-extern "C" int openat(int Dir, const char* Path, int Flags, ...) {
-  va_list Args;
-  va_start(Args, Flags);
-  mode_t Mode = ModeOf(Flags, Args);
-  va_end(Args);
-  return OpenAt(Dir, Path, Flags, Mode);
-}
-
-extern "C" int openat64(int Dir, const char* Path, int Flags, ...) {
-  va_list Args;
-  va_start(Args, Flags);
-  mode_t Mode = ModeOf(Flags, Args);
-  va_end(Args);
-  return OpenAt(Dir, Path, Flags, Mode);
-}
+// The four names the C library opens files by, each taking its mode only
+// with a create.
+#define TREVANT_SHIM_OPEN(Name, Params, Dir)                                               \
+  extern "C" int Name Params {                                                             \
+    va_list Args;                                                                          \
+    va_start(Args, Flags);                                                                 \
+    mode_t Mode =                                                                          \
+        (Flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(Args, int)) : 0; \
+    va_end(Args);                                                                          \
+    return OpenAt(Dir, Path, Flags, Mode);                                                 \
+  }
+TREVANT_SHIM_OPEN(open, (const char* Path, int Flags, ...), AT_FDCWD)
+TREVANT_SHIM_OPEN(open64, (const char* Path, int Flags, ...), AT_FDCWD)
+TREVANT_SHIM_OPEN(openat, (int Dir, const char* Path, int Flags, ...), Dir)
+TREVANT_SHIM_OPEN(openat64, (int Dir, const char* Path, int Flags, ...), Dir)
 
 extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
   static auto Real = reinterpret_cast<WriteFn>(::dlsym(RTLD_NEXT, "write"));
