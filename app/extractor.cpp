@@ -63,7 +63,8 @@ bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std
   if (Keep) {
     // A line that is not written as read comes back as T, and the caller
     // writes it as it writes every line that is not a keyword.
-    for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(Leads)).empty();) FO.Write(Run);
+    for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(Leads)).empty();)
+      FO.WriteLines(Run, FI.Ends());
   } else {
     FI.SkipLinesNotLedBy(Leads);
   }

@@ -411,15 +411,21 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
   MoveTo(PassLineEnd(Cr));
 }
 
-// Where the run of lines from pos_ that read as they are written ends: at the
-// first line that does not end in CR LF or has more than 255 bytes, or after
-// the line that CR Last ends. Unix text is written with other line ends than
-// it is read with: it has no runs.
+// Where the run of lines from pos_ that are written whole ends: at the first
+// line that has more than 255 bytes or, in DOS text, does not end in CR LF;
+// or after the line that CR Last ends. (In Unix text every line of a run ends
+// in its LF, and a CR right before it is no byte of the line.)
 std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
-  if (ends_ == LineEnds::kUnix) return pos_;
   const char* Buf = buf_.get();
   std::size_t Start = pos_;
   MarkWalk Crs(cr_.get(), pos_);
+  while (ends_ == LineEnds::kUnix) {
+    std::size_t Lf = Crs.Next(Last + 1);
+    assert(Lf != kNone);
+    if (WithoutCr(Buf + Start, Lf - Start) > kMaxLine) return Start;
+    Start = Lf + 1;
+    if (Lf == Last) return Start;
+  }
   for (;;) {
     // PassLines found the CR Last at pos_ or after: the walk meets it.
     std::size_t Cr = Crs.Next(Last + 1);

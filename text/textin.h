@@ -56,11 +56,11 @@ class TextIn {
   // lead (see LeadAt) is none of Leads: lines that can say nothing to a
   // caller who looks only for lines led by those bytes.
   void SkipLinesNotLedBy(const WatchedBytes& Leads);
-  // The same lines, from the next line on, as far as they read as they are
-  // written (each ends in CR LF and has at most 255 bytes): their bytes, to be
-  // written as they are, valid until the next call. Empty when the next line
-  // is led by one of Leads, must be read on its own with ReadLn, or there is
-  // none.
+  // The same lines, from the next line on, as far as each is written whole
+  // (at most 255 bytes, and in DOS text ending in CR LF): their bytes with
+  // their line ends as read, for TextOut::WriteLines with Ends(), valid until
+  // the next call. Empty when the next line is led by one of Leads, must be
+  // read on its own with ReadLn, or there is none.
   std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
   void Close();
   void Abandon();  // closes an open file unchecked: its reading has failed

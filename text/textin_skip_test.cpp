@@ -8,6 +8,7 @@
 
 #include "tests/testkit.h"
 #include "text/textin.h"
+#include "text/textout.h"
 
 namespace {
 
@@ -141,4 +142,35 @@ TEST(TextIn, ANewWatchListsTheRestOfTheBufferRight) {
       ++Next;
     }
   }
+}
+
+// Unix text handed out in runs and written with CR LF: every line as reading
+// it and writing it alone would give, its CR before the LF dropped and a stray
+// CR kept, whatever the mix of LF and CR LF.
+TEST(TextIn, RunsOfUnixLinesAreWrittenWithCrLf) {
+  std::mt19937 Rng(9);
+  const std::vector<std::string> Kinds = {"plain", "   [x", "(y", "a\rb", "", "  ", "z("};
+  std::string Bytes, Want;
+  for (int I = 0; I < 40000; ++I) {
+    std::string L = Kinds[Rng() % Kinds.size()] + std::to_string(I);
+    if (Rng() % 500 == 0) L += std::string(300, 'w');
+    Bytes += L + (Rng() % 4 == 0 ? "\r\n" : "\n");
+    Want += L.substr(0, 255) + "\r\n";
+  }
+  TextIn In(kSourceUnit);
+  In.AssignMemory(Bytes);
+  TextOut Out(kDocUnit, 4096);
+  std::string Got;
+  Out.AssignMemory(&Got);
+  std::size_t Runs = 0;
+  while (!In.Eof()) {
+    for (std::string_view Run; !(Run = In.TakeLinesNotLedBy({'[', '(', '[', '('})).empty(); ++Runs)
+      Out.WriteLines(Run, In.Ends());
+    if (In.Eof()) break;
+    Out.WriteLn(In.ReadLn());
+  }
+  Out.Close();
+  EXPECT_EQ(In.Ends(), LineEnds::kUnix);
+  EXPECT_EQ(Got, Want);
+  EXPECT_GT(Runs, 1000u);
 }

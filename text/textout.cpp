@@ -83,6 +83,23 @@ void TextOut::Write(std::string_view S) {
   if (immediate_) Flush();
 }
 
+void TextOut::WriteLines(std::string_view Run, LineEnds Ends) {
+  if (Ends == LineEnds::kUnix) {
+    // The lines that end in CR LF already go as they are, with those before
+    // them; each lone LF gets its CR.
+    std::size_t From = 0;
+    for (std::size_t Lf = Run.find('\n'); Lf != std::string_view::npos;
+         Lf = Run.find('\n', Lf + 1)) {
+      if (Lf > From && Run[Lf - 1] == '\r') continue;
+      Put(Run.substr(From, Lf - From));
+      Put("\r\n");
+      From = Lf + 1;
+    }
+    Run.remove_prefix(From);
+  }
+  Write(Run);
+}
+
 void TextOut::WriteLn(std::string_view S) {
   if (S.size() + 2 <= cap_ - len_) {  // the common case: one copy, no checks between
     if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());

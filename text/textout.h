@@ -13,6 +13,7 @@
 
 #include "lib/runerror.h"
 #include "os/osfile.h"
+#include "text/linescan.h"
 
 class TextOut {
  public:
@@ -35,6 +36,10 @@ class TextOut {
   void AssignNowhere();
 
   void Write(std::string_view S);
+  // A run of whole lines as a reader handed them out (TextIn's
+  // TakeLinesNotLedBy), each written with CR LF: DOS text as it is, Unix text
+  // with a CR put before each LF that has none.
+  void WriteLines(std::string_view Run, LineEnds Ends);
   void WriteLn(std::string_view S = {});
   void Flush();
   void Close();
