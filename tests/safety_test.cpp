@@ -504,10 +504,10 @@ TEST(Safety, DestinationsThatAreNoRegularFilesAreNeverOpened) {
 // open file is then not the one looked at: nothing is emptied or written, and
 // the run stops with 5.
 TEST(Safety, AFileSlippedInForTheMomentOfTheOpenIsNeverWritten) {
-  // Under Wine the library is preloaded into Wine's own process, whose opens
-  // it sees; a FIFO there is no file Wine opens for writing.
+  // Wine opens files in its server, a process the library preloaded into
+  // the tool never reaches, so the swap cannot be made certain there.
+  SKIP_ON_WINDOWS_SIDE("Wine opens files in its server process, out of the test library's reach");
   for (std::string Kind : {"swap", "fifo"}) {
-    if (WindowsSide() && Kind == "fifo") continue;
     TempDir Dir;
     ::mkdir((Dir / "elsewhere").c_str(), 0755);
     ::mkdir((Dir / "out").c_str(), 0755);
