@@ -20,10 +20,12 @@
 
 namespace {
 
-// The peak memory of a run over one tiny unit: what any run needs anyway.
+// The peak memory of a run over two tiny units: what any run of more than one
+// file needs anyway, its readers ahead included.
 long BaselineRssKiB() {
   TempDir Dir;
   WriteFile(Dir / "T.PAS", Dos({"UNIT T;"}));
+  WriteFile(Dir / "U.PAS", Dos({"UNIT U;"}));
   return RunIn(Dir.path(), {"*.PAS"}).max_rss_kib;
 }
 
