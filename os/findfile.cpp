@@ -14,6 +14,7 @@ ListedSpec& StartSpec(std::string_view Spec, Listing& L) {
   S.Dir.assign(Spec.substr(0, NameAt));
   S.Pattern.assign(Spec.substr(NameAt));
   S.FirstFolder = S.EndFolder = L.Folders.size();
+  S.FirstName = L.Names.size();
   return S;
 }
 
@@ -25,8 +26,10 @@ void EndFolder(Listing& L, std::size_t First, std::string Below) {
 
 void EndSpec(Listing& L) {
   ListedSpec& S = L.Specs.back();
-  if (S.ReadError && S.FirstFolder < L.Folders.size()) {
-    L.Names.Truncate(L.Folders[S.FirstFolder].First);
+  // A failed listing keeps none of its names, not even those of the folder
+  // whose reading failed.
+  if (S.ReadError) {
+    L.Names.Truncate(S.FirstName);
     L.Folders.resize(S.FirstFolder);
   }
   S.EndFolder = L.Folders.size();

@@ -24,6 +24,7 @@ struct ListedSpec {
   std::string Dir;      // the specification up to its last directory separator, as typed
   std::string Pattern;  // the rest: the name pattern
   std::size_t FirstFolder = 0, EndFolder = 0;  // its folders, Listing::Folders[First, End)
+  std::size_t FirstName = 0;                   // where its names begin in Listing::Names
   // The folder could not be opened (no matches): why, for people; the search
   // itself is not an error.
   OsError OpenError;
@@ -43,6 +44,8 @@ struct ListedFolder {
   std::size_t First = 0, End = 0;  // its matches, Listing::Names[First, End)
 };
 
+// Every name belongs to exactly one listed folder, and the folders' ranges
+// follow one another: the names are in the order they are documented.
 struct Listing {
   std::vector<ListedSpec> Specs;
   std::vector<ListedFolder> Folders;

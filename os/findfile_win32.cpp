@@ -126,7 +126,6 @@ bool ListFolder(Walk& W, const std::string& Below) {
       S.ReadError = Err;
     else
       S.OpenError = Err;
-    W.L.Names.Truncate(First);
     return false;
   }
   EndFolder(W.L, First, Below);
