@@ -43,14 +43,14 @@ std::string AndMore(std::size_t Count) {
 // What the reader and the extractor saw that the user would want to know.
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) {
   const Extracted& X = *R.Got;
-  if (R.FirstLineHoldsLf) {
+  if (R.Text.FirstLineHoldsLf) {
     SayAboutSourceLine(R, Line, Say,
                        {"its first line holds an LF that ends no line: it was read as DOS "
                         "text, whose lines end at CR, so its line ends may be mixed"});
   }
-  if (std::size_t N = R.CutLines) {
+  if (std::size_t N = R.Text.CutLines) {
     SayAboutSourceLine(R, Line, Say,
-                       {"line ", Number(R.FirstCutLine), AndMore(N),
+                       {"line ", Number(R.Text.FirstCutLine), AndMore(N),
                         N == 1 ? " was longer than 255 bytes and cut to its first 255 bytes"
                                : " were longer than 255 bytes and cut to their first 255 bytes"});
   }

@@ -23,8 +23,7 @@ using SayFn = std::function<void(std::string_view Line)>;
 // what the reader saw of its lines, and what the extractor gave.
 struct SourceReport {
   std::string_view Source, Dest;
-  bool FirstLineHoldsLf = false;  // DOS text with an LF in its first line
-  std::size_t CutLines = 0, FirstCutLine = 0;
+  TextFacts Text;
   const Extracted* Got = nullptr;
 };
 

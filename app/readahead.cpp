@@ -7,12 +7,10 @@
 #include "text/textin.h"
 #include "text/textout.h"
 
-ReadAhead::ReadAhead(const Listing& L, std::size_t Readers) : L_(L), Slots_(kWindow) {
+ReadAhead::ReadAhead(const Listing& L, std::size_t Readers)
+    : L_(L), Slots_(kWindow), SpecOf_(L.Folders.size()) {
   for (std::size_t S = 0; S < L.Specs.size(); ++S)
-    for (std::size_t F = L.Specs[S].FirstFolder; F < L.Specs[S].EndFolder; ++F) {
-      SpecOf_.resize(F + 1);
-      SpecOf_[F] = S;
-    }
+    for (std::size_t F = L.Specs[S].FirstFolder; F < L.Specs[S].EndFolder; ++F) SpecOf_[F] = S;
   for (std::size_t R = 0; R < Readers; ++R) Readers_.emplace_back([this] { Work(); });
 }
 
@@ -107,14 +105,12 @@ Prepared::State ReadAhead::Prepare(std::size_t I, Prepared& P, TextIn& FI, TextO
     OsCloseFolder(&Folder);
     FolderAt = ~std::size_t{0};
     if (OsOpenFolder(L_.Specs[SpecOf_[F]].Dir, &Folder)) return Prepared::kYours;
-    const std::string& Below = L_.Folders[F].Below;
-    const char Sep = DirSeparators()[0];
-    for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string::npos; At = End + 1) {
-      OsFolder Next;
-      OsError E = OsEnterFolder(Folder, std::string_view(Below).substr(At, End - At), &Next);
+    if (!L_.Folders[F].Below.empty()) {
+      OsFolder Sub;
+      OsError E = EnterBelow(Folder, L_.Folders[F].Below, &Sub);
       OsCloseFolder(&Folder);
       if (E) return Prepared::kYours;
-      Folder = Next;
+      Folder = Sub;
     }
     FolderAt = F;
   }
@@ -129,9 +125,7 @@ Prepared::State ReadAhead::Prepare(std::size_t I, Prepared& P, TextIn& FI, TextO
   FI.Open(H);
   try {
     P.Got = ExtractUnit(FI, FO, true, true);
-    P.FirstLineHoldsLf = FI.FirstLineHoldsLf();
-    P.CutLines = FI.CutLines();
-    P.FirstCutLine = FI.FirstCutLine();
+    P.Text = FI.Facts();
     FI.Close();
     FO.Close();
     return Prepared::kReady;

@@ -33,8 +33,7 @@ struct Prepared {
   std::optional<RunError> ReadError;  // reading or closing the source failed
   std::string Doc;                    // the documentation file's bytes
   Extracted Got;
-  bool FirstLineHoldsLf = false;
-  std::size_t CutLines = 0, FirstCutLine = 0;
+  TextFacts Text;
 };
 
 class ReadAhead {

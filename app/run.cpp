@@ -93,15 +93,6 @@ Skip ExistingSkip(const Run& R, const NameInfo& D, const FileId* Source) {
   return D.Kind == NameKind::kOther ? Skip::kNotRegular : Skip::kNone;
 }
 
-// Calls Each with the name of every folder of Below, a path whose folder
-// names each end in the platform's separator.
-template <class Fn>
-void ForEachFolder(std::string_view Below, Fn Each) {
-  const char Sep = DirSeparators()[0];
-  for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string_view::npos; At = End + 1)
-    Each(Below.substr(At, End - At));
-}
-
 std::size_t FolderCount(std::string_view Below) {
   std::size_t N = 0;
   ForEachFolder(Below, [&](std::string_view) { ++N; });
@@ -123,14 +114,9 @@ void EnterSourceFolder(Run& R, std::string_view Below, OsError SpecDirError) {
   OsCloseFolder(&R.SubDir);
   R.SourceDir = &R.SpecDir;
   R.SourceDirError = SpecDirError;
-  ForEachFolder(Below, [&](std::string_view Name) {
-    if (R.SourceDirError) return;
-    OsFolder Next;
-    R.SourceDirError = OsEnterFolder(*R.SourceDir, Name, &Next);
-    OsCloseFolder(&R.SubDir);
-    R.SubDir = Next;
-    R.SourceDir = &R.SubDir;
-  });
+  if (SpecDirError || Below.empty()) return;
+  R.SourceDirError = EnterBelow(R.SpecDir, Below, &R.SubDir);
+  R.SourceDir = &R.SubDir;
 }
 
 // Enters the documentation folders of Below that already exist, from the
@@ -220,14 +206,10 @@ Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view B
     if (P->ReadError) throw *P->ReadError;
     R.FO.Write(P->Doc);
     R.Last = P->Got;
-    R.Read.FirstLineHoldsLf = P->FirstLineHoldsLf;
-    R.Read.CutLines = P->CutLines;
-    R.Read.FirstCutLine = P->FirstCutLine;
+    R.Read.Text = P->Text;
   } else {
     R.Last = ExtractUnit(R.FI, R.FO, IncPreFace, GetComments);
-    R.Read.FirstLineHoldsLf = R.FI.FirstLineHoldsLf();
-    R.Read.CutLines = R.FI.CutLines();
-    R.Read.FirstCutLine = R.FI.FirstCutLine();
+    R.Read.Text = R.FI.Facts();
     R.FI.Close();
   }
   R.FO.Close();

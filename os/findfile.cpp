@@ -1,5 +1,20 @@
 #include "os/findfile.h"
 
+OsError EnterBelow(const OsFolder& From, std::string_view Below, OsFolder* To) {
+  OsCloseFolder(To);
+  OsError E;
+  const OsFolder* At = &From;
+  ForEachFolder(Below, [&](std::string_view Name) {
+    if (E) return;
+    OsFolder Next;
+    E = OsEnterFolder(*At, Name, &Next);
+    OsCloseFolder(To);
+    *To = Next;
+    At = To;
+  });
+  return E;
+}
+
 void Listing::Clear() {
   Specs.clear();
   Folders.clear();

@@ -65,6 +65,20 @@ void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L)
 // "\", "/" and ":" on Windows. The first is the one the tool writes.
 std::string_view DirSeparators();
 
+// Calls Each with the name of every folder of Below, a path as in
+// ListedFolder::Below: each folder's name followed by the platform's separator.
+template <class Fn>
+void ForEachFolder(std::string_view Below, Fn Each) {
+  const char Sep = DirSeparators()[0];
+  for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string_view::npos; At = End + 1)
+    Each(Below.substr(At, End - At));
+}
+
+// Holds in *To the folder Below of From, each folder on the way entered
+// relative to the one above it, never through a link; the first failure is
+// the answer, and *To is then the default folder.
+OsError EnterBelow(const OsFolder& From, std::string_view Below, OsFolder* To);
+
 // For the platform sides: a new specification in L, Spec split at the last
 // of the separators into its Dir and Pattern.
 ListedSpec& StartSpec(std::string_view Spec, Listing& L);

@@ -19,6 +19,14 @@
 
 inline constexpr std::size_t kMaxLine = 255;
 
+// What a file showed of itself once read, for the notes about it: whether
+// its first line holds an LF (DOS text only), how many lines were cut, and
+// the number of the first one (0 for none).
+struct TextFacts {
+  bool FirstLineHoldsLf = false;
+  std::size_t CutLines = 0, FirstCutLine = 0;
+};
+
 class TextIn {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;  // bytes asked of each read
@@ -49,6 +57,7 @@ class TextIn {
   // The number of the last line handed out or passed over, from 1.
   std::size_t LineNumber() const { return line_no_; }
   bool FirstLineHoldsLf() const { return first_line_lf_; }
+  TextFacts Facts() const { return {first_line_lf_, cut_lines_, first_cut_}; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
