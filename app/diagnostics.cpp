@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/listing.h"
 #include "lib/shownname.h"
 #include "os/cmdline.h"
-#include "os/findfile.h"
 #include "os/osfile.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "app/extractor.h"
+#include "app/listing.h"
 #include "lib/runerror.h"
-#include "os/findfile.h"
 #include "os/osfile.h"
 
 // Takes one line for people (standard error in the tool); it must not fail.

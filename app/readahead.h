@@ -1,84 +1,84 @@
-// Reading ahead: worker threads open, read and extract the next sources of a
-// listing into a bounded window of prepared files, while the one committer
-// (the run) creates, writes and reports every file in the listing's order. A
-// reader never writes a file; what it found (an open error, a read error,
-// the documentation's bytes) waits in its slot for the committer's turn. A
-// source whose documentation would pass a slot's room, or that a reader
-// cannot take, is left to the committer to read as a one-thread run does.
+// Reading ahead: reader threads prepare the next matches of a run into a
+// bounded window of slots, in order, while the one committer (the run) takes
+// each match at its turn. A reader never writes a file or says anything; a
+// match it hands back (or any match, with no readers) is the committer's
+// own to read. The window knows matches only by number: what a reader does
+// with one is its Preparer's.
 #ifndef TREVANT_APP_READAHEAD_H_
 #define TREVANT_APP_READAHEAD_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/extractor.h"
-#include "lib/fileidset.h"
-#include "lib/runerror.h"
-#include "os/findfile.h"
-#include "os/osfile.h"
-#include "text/textin.h"
-#include "text/textout.h"
+#include "app/source.h"
 
-// One source as a reader left it for the committer.
+// One match as a reader left it for the committer. Is and the slot's hand-over
+// are guarded by the window's mutex; the rest is written by the one reader
+// that took the match and read by the committer only once Is is no longer
+// kPending, or by the reader again only after the committer's Done.
 struct Prepared {
   enum State { kPending, kReady, kYours };
   State Is = kPending;  // kYours: the committer reads it itself
-  OsError OpenError;    // the source could not be opened (nothing else is set)
-  FileId SourceId;
-  std::optional<RunError> ReadError;  // reading or closing the source failed
-  std::string Doc;                    // the documentation file's bytes
-  Extracted Got;
-  TextFacts Text;
+  // Set by the committer when the work is thrown away (a skip, the run's
+  // end); the reader's reads stop at the next buffer.
+  std::atomic<bool> Stop{false};
+  SourceOutcome Got;
+  std::string Doc;  // the documentation file's bytes, at most kDocBuffer
 };
+
+// What one reader does with match I: fills P and answers kReady, or hands
+// the match back with kYours. Each reader has its own.
+class Preparer {
+ public:
+  virtual ~Preparer() = default;
+  virtual Prepared::State Prepare(std::size_t I, Prepared& P) = 0;
+};
+using PreparerMaker = std::function<std::unique_ptr<Preparer>()>;
 
 class ReadAhead {
  public:
-  // The room of a slot: no more than the documentation file's own buffer,
-  // so that a prepared file reaches the disk in the same writes.
-  static constexpr std::size_t kRoom = 256 * 1024;
-  static constexpr std::size_t kWindow = 8;  // files read ahead at most
+  static constexpr std::size_t kWindow = 8;  // matches prepared ahead at most
 
-  // Starts Readers threads over the matches of L, which must not change
-  // while they run.
-  ReadAhead(const Listing& L, std::size_t Readers);
-  ~ReadAhead();  // stops the readers and waits for them
+  // Starts Readers threads over the matches [0, Count), each with a Preparer
+  // made by Make; with none, every match is the committer's own.
+  ReadAhead(std::size_t Count, std::size_t Readers, const PreparerMaker& Make);
+  ~ReadAhead();  // stops the readers within one read and waits for them
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
-  // The prepared file of match I (the index of its name in L), waiting for
-  // it; match I is the committer's next. Valid until Done(I).
-  Prepared& Take(std::size_t I);
+  // The prepared match I, waiting for it, or nullptr when the committer
+  // reads it itself; I is the committer's next match. Valid until Done(I).
+  Prepared* Take(std::size_t I);
+  // The committer will not use match I: a reader at work on it stops at its
+  // next read. Done(I) follows, as after a Take.
+  void Drop(std::size_t I);
   // The committer is done with match I: its slot serves a later match.
   void Done(std::size_t I);
 
-  // How many readers a run over L should have: none with one processor, a
-  // listing of one file, or too few descriptors to spare.
-  static std::size_t ReadersFor(const Listing& L);
-
  private:
-  void Work();
-  Prepared::State Prepare(std::size_t I, Prepared& P, TextIn& FI, TextOut& FO, OsFolder& Folder,
-                          std::size_t& FolderAt);
+  void Work(Preparer& P);
+  Prepared& WaitFor(std::size_t I);
 
-  const Listing& L_;
-  std::vector<Prepared> Slots_;
-  std::vector<std::size_t> SpecOf_;  // the specification of each folder
-  std::mutex M_;
+  const std::size_t count_;
+  std::vector<Prepared> slots_;
+  std::mutex m_;
   // Each side is woken only when the other may have let it go on: the
   // committer when the slot it waits for is ready, the readers when the
   // window has room again.
-  std::condition_variable Ready_, Room_;
-  bool CommitterWaits_ = false;
-  std::size_t ReadersWaiting_ = 0;
-  std::size_t Next_ = 0;  // the next match a reader takes
-  std::size_t Done_ = 0;  // matches the committer is done with
-  bool Stop_ = false;
-  std::vector<std::thread> Readers_;
+  std::condition_variable ready_, room_;
+  bool committer_waits_ = false;
+  std::size_t readers_waiting_ = 0;
+  std::size_t next_ = 0;  // the next match a reader takes
+  std::size_t done_ = 0;  // matches the committer is done with
+  bool stop_ = false;
+  std::vector<std::thread> readers_;
 };
 
 #endif  // TREVANT_APP_READAHEAD_H_

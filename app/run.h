@@ -1,98 +1,64 @@
 // One run of the tool: the command line's words (file specifications with
 // their options, or --help, --version), the banner, the listing of every
-// specification, the documentation file of each match and the total. A Run
-// holds all that lasts for a run; a failed file or console operation ends it
-// through RunError, which only RunTrevant catches. Words for people go to
-// Say, never to the console.
+// specification, the documentation file of each match and the total. A
+// failed file or console operation ends the run through RunError, which
+// only RunTrevant catches. Words for people go to Say, never to the console.
 #ifndef TREVANT_APP_RUN_H_
 #define TREVANT_APP_RUN_H_
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/destination.h"
 #include "app/diagnostics.h"
 #include "app/extractor.h"
-#include "app/readahead.h"
-#include "lib/fileidset.h"
-#include "lib/runerror.h"
-#include "os/findfile.h"
-#include "os/osfile.h"
+#include "app/listing.h"
+#include "app/skip.h"
+#include "app/source.h"
 #include "text/textin.h"
 #include "text/textout.h"
 
-// Why a match is not documented. Each has its words on the console line.
-enum class Skip {
-  kNone,
-  kTooLong,
-  kNotHere,
-  kFolderLink,
-  kFolderNotFolder,
-  kSource,
-  kStdout,
-  kStderr,
-  kWritten,
-  kLink,
-  kNotRegular,
+// What the command line asked of the run.
+struct RunOptions {
+  bool Quiet = false;      // only errors and specifications that matched nothing are said
+  bool Recursive = false;  // the folders below each specification's are searched too
 };
 
+// The files at work, named for the words beside a run-time error.
+struct ErrorPlace {
+  std::string Source, Dest;
+  std::size_t Spec = 0;  // the specification at work
+};
+
+// What lasts for a run: its options, counters and listing, the files a
+// documentation file must not be, the console and the committer's own
+// folders and buffers (one source and one documentation file are open at a
+// time; their buffers serve every file of the run).
 struct Run {
   Run(TextOut& Console, SayFn SayLine) : Con(Console), Say(std::move(SayLine)) {}
-  ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
+  RunOptions Options;
   std::int32_t TotalFuncs = 0;  // markers counted over the whole run
-  bool Quiet = false;           // only errors and specifications that matched nothing are said
-  bool Recursive = false;       // the folders below each specification's are searched too
   Listing Found;                // the matches of every specification
-  ReadAhead* Ahead = nullptr;   // the readers of the sources to come, when there are any
-  std::size_t SpecAt = 0;       // the specification at work
-  // One source and one documentation file are open at a time; their buffers
-  // serve every file of the run.
-  TextIn FI{kSourceUnit};
-  TextOut FO{kDocUnit, 256 * 1024};
+  Guarded Guard;
   TextOut& Con;
   SayFn Say;
-  // What a destination must not be: the files standard output and error
-  // write to, and the documentation files written so far.
-  bool HasStdout = false, HasStderr = false;
-  FileId StdoutId, StderrId;
-  FileIdSet Written;
-  // The folder of the specification at work and the folder below it of the
-  // sources at work, held open (or why they could not be entered), and the
-  // documentation folder for them: held once every folder on its way below
-  // the current one is entered (DestAt of them), or the skip that a folder on
-  // the way gives.
-  OsFolder SpecDir, SubDir;
-  const OsFolder* SourceDir = &SpecDir;
-  OsError SourceDirError;
-  OsFolder DestDir;
-  std::size_t DestAt = 0;
-  Skip DestSkip = Skip::kNone;
-  // The files at work, named for the words beside a run-time error.
-  std::string Source, Dest;
+  ErrorPlace Place;
+  SourceFolder Sources;  // the listed folder of the source at work
+  Destination Dest;      // and its documentation folder
+  TextIn FI{kSourceUnit};
+  TextOut FO{kDocUnit, kDocBuffer};
   // Room for a name as shown and a line for people, kept for the whole run
   // so that a file costs no allocation for them.
   std::string Shown, Said;
-  Extracted Last;     // what the last documented unit gave
-  SourceReport Read;  // and what its reader saw, taken before it was closed
 };
 
-// Writes the documentation file OutFile, in the documentation folder at work
-// (below it, Below's folders are made first where missing), from the source
-// Name in the source folder at work (as a reader prepared it, when P is set),
-// and adds its markers to TotalFuncs;
-// what the unit gave is then in R.Last. A destination that exists is looked
-// at first: when it must not be written, nothing is opened for writing and
-// the reason is returned.
-Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
-                   std::string_view Name, std::string_view OutFile, Prepared* P = nullptr);
-
 // Lists every specification, documents every match, then prints the total.
-void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards, bool Recursive);
+void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards);
 
 // The part of SearchFiles after the listing: documents the matches in R.Found
 // in order (or ends the run with a listing's error at its turn), then prints

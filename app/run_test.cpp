@@ -69,11 +69,14 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   TextOut Console(kConsoleUnit, 4096);
   Console.AssignMemory(&Out);
   ::Run R(Console, [&](std::string_view Line) { Said.append(Line).push_back('\n'); });
+  ListedRoot& Root = R.Found.Roots.emplace_back();
+  Root.Held = std::move(OsOpenFolder("").Folder);
+  Root.Id = Root.Held.Id();
   ListedSpec& Spec = R.Found.Specs.emplace_back();
   Spec.Pattern = "*.PAS";
-  Spec.ReadError = {161, 5};
+  Spec.Error = {161, 5};
   Spec.EndFolder = 1;
-  R.Found.Folders.push_back({"", 0, 1});
+  R.Found.Folders.push_back({"", Root.Id, 0, 0, 1});
   R.Found.Names.Add("FOO.PAS");
   const std::vector<std::string_view> Words = {"*.PAS"};
   try {
@@ -87,7 +90,7 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   EXPECT_EQ(Out, "");
   EXPECT_FALSE(Exists(Dir / "FOO.INT"));
 
-  Spec.ReadError = {};
+  Spec.Error = {};
   DocumentMatches(R, Words);
   // The run's last empty line is the entry's, after the scan.
   std::string Scan = "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2);

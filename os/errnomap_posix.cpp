@@ -26,6 +26,12 @@ int DosErrorFromErrno(int Err, IoOp Op) {
       return exitcode::kDiskFull;
     case EROFS:
       return exitcode::kWriteProtected;
+    case ENXIO:
+      // A FIFO without reader or a socket in a file's place: no file to read,
+      // and none that may be written.
+      if (Op == kOpOpen) return exitcode::kFileNotFound;
+      if (Op == kOpCreate) return exitcode::kAccessDenied;
+      return exitcode::kHardwareFailure;
     case EPIPE:
       return exitcode::kDeviceWriteFault;
     case EIO:

@@ -16,7 +16,8 @@ TEST(DosErrorFromErrno, MapsEveryNamedErrnoToItsDosNumber) {
       {ETXTBSY, kOpCreate, 5}, {ENOSPC, kOpWrite, 101}, {EDQUOT, kOpWrite, 101},
       {EFBIG, kOpWrite, 101},  {EROFS, kOpCreate, 150}, {EPIPE, kOpWrite, 160},
       {EIO, kOpWrite, 160},    {EIO, kOpRead, 161},     {EIO, kOpClose, 162},
-      {EINVAL, kOpRead, 162},  {ENXIO, kOpCreate, 162},
+      {EINVAL, kOpRead, 162},  {ENXIO, kOpCreate, 5},   {ENXIO, kOpOpen, 2},
+      {ENXIO, kOpRead, 162},
   };
   for (const Case& C : Cases) EXPECT_EQ(DosErrorFromErrno(C.Err, C.Op), C.Want) << C.Err;
 }

@@ -10,8 +10,8 @@ std::string OsErrorText(int System) {
       return "The file has more than one name";
     case kNotTheFileSeen:
       return "The name led to another file when it was opened";
-    case kOverLimit:
-      return "The file would pass its room in memory";
+    case kNotTheFolderListed:
+      return "The folder is no longer the one listed";
     case kNotAFolder:
       return "A folder on the way is a link or no folder";
     default:

@@ -1,8 +1,12 @@
-// The operating system's files under the text files and the console: open,
-// create, read, write, close, what a name holds, and the standard handles.
-// The file operations answer an OsError: 0, or the DOS error number of their
-// failure with the system's own code beside it; none throws. Paths are UTF-8
-// bytes, used as given: a directory part as typed and a name as listed.
+// The operating system's files under the text files and the console: files
+// and folders held open (move-only values that close themselves), open,
+// create, read, write, what a name holds, and the standard handles. Every
+// call answers a value and none throws; a failure is an OsError, the DOS
+// error number with the system's own code beside it. Paths are UTF-8 bytes.
+//
+// Threads: the calls on a folder (open, enter, look up, list) and on a file
+// may be made by several threads at once, each with handles of its own or a
+// folder they only read; a handle is closed by the one thread that owns it.
 #ifndef TREVANT_OS_OSFILE_H_
 #define TREVANT_OS_OSFILE_H_
 
@@ -10,11 +14,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "lib/fileidset.h"
 #include "lib/runerror.h"
 
 using OsHandle = std::intptr_t;
+inline constexpr OsHandle kNoHandle = -1;
 
 // A failed call: Code, the DOS error number it stands for (0: none), and
 // System, the system's own code for it (errno or GetLastError) or one of the
@@ -30,10 +36,6 @@ inline RunError RunErrorAt(OsError E, FileUnit Unit, IoOp Op) {
   return {E.Code, Unit, Op, E.System};
 }
 
-// OsCreateNew's answer for a name that is taken (DOS's own number for it):
-// an answer to act on, never an exit code.
-inline constexpr int kFileExists = 80;
-
 // Reasons the system does not give itself.
 inline constexpr int kNotARegularFile =
     -1;  // a source that is a device, FIFO, socket or folder once open
@@ -41,65 +43,127 @@ inline constexpr int kWriteIncomplete = -2;  // a write that wrote nothing
 inline constexpr int kMoreThanOneName = -3;  // a file with a second name, which may be anyone's
 inline constexpr int kNotTheFileSeen = -4;   // a name that led to another file when it was opened
 inline constexpr int kNotAFolder = -5;  // a folder on the way that is a link or a file once opened
-inline constexpr int kOverLimit = -6;   // a file in memory that would pass its limit
+inline constexpr int kNotTheFolderListed = -6;  // a folder that is no longer the one listed
+
+// True when E is the system out of descriptors or memory: no fault of the
+// file or folder at hand, so never a reason to pass over it.
+bool OsIsShortOfResources(const OsError& E);
 
 // The reason in plain words: the tool's own, or as the system says it.
 std::string OsErrorText(int System);
 // The system's words for one of its codes (strerror, FormatMessageW).
 std::string OsSystemErrorText(int System);
 
-// A folder held open, so that the names in it are opened relative to it and
-// it cannot be swapped for another under the run. The default value is the
-// current folder, not held. Where holds what the platform needs besides the
-// handle (on Windows the folder's full \\?\ path, as UTF-8).
-inline constexpr OsHandle kNoHandle = -1;
-struct OsFolder {
-  OsHandle H = kNoHandle;
-  std::string Where;
+// A file's identity with what changes when it is written or replaced: two
+// looks that give equal stamps saw the same file with the same content, as
+// far as the system tells.
+struct FileStamp {
+  FileId Id;
+  std::uint64_t Size = 0;
+  std::int64_t Changed = 0;  // the change time, in the system's finest unit
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// An open file, owned: closed when it goes, unchecked (the run is ending or
+// the file was only read); Close says how the close went.
+class OsFile {
+ public:
+  OsFile() = default;
+  explicit OsFile(OsHandle H) : h_(H) {}
+  ~OsFile() { Abandon(); }
+  OsFile(OsFile&& Other) noexcept : h_(std::exchange(Other.h_, kNoHandle)) {}
+  OsFile& operator=(OsFile&& Other) noexcept {
+    if (this != &Other) {
+      Abandon();
+      h_ = std::exchange(Other.h_, kNoHandle);
+    }
+    return *this;
+  }
+
+  bool IsOpen() const { return h_ != kNoHandle; }
+  OsHandle Get() const { return h_; }
+  OsError Close();  // checked; the file is no longer held either way
+  void Abandon();   // unchecked
+
+ private:
+  OsHandle h_ = kNoHandle;
+};
+
+// A folder held open, so that the names in it are opened relative to it and
+// it cannot be swapped for another under the run. The default value is the
+// current folder, not held. Where is what the platform needs besides the
+// handle (on Windows the folder's full \\?\ path, as UTF-8); Id its identity.
+class OsFolder {
+ public:
+  OsFolder() = default;
+  OsFolder(OsFile H, std::string Where, FileId Id)
+      : h_(std::move(H)), where_(std::move(Where)), id_(Id) {}
+
+  bool IsHeld() const { return h_.IsOpen(); }
+  OsHandle Handle() const { return h_.Get(); }
+  const std::string& Where() const { return where_; }
+  const FileId& Id() const { return id_; }
+
+ private:
+  OsFile h_;
+  std::string where_;
+  FileId id_;
+};
+
+// A folder opened, or why not.
+struct OsOpenedFolder {
+  OsFolder Folder;
+  OsError Error;
+};
 // Opens the folder Path as the user named it ("" the current folder): a link
 // to a folder is followed.
-OsError OsOpenFolder(std::string_view Path, OsFolder* F);
+OsOpenedFolder OsOpenFolder(std::string_view Path);
 // Opens the folder Name in In, never through a link (else 3, kNotAFolder).
-OsError OsEnterFolder(const OsFolder& In, std::string_view Name, OsFolder* F);
-// Makes the folder Name in In.
-OsError OsMakeFolder(const OsFolder& In, std::string_view Name);
-void OsCloseFolder(OsFolder* F);  // back to the default value; unchecked
+OsOpenedFolder OsEnterFolder(const OsFolder& In, std::string_view Name);
+// Makes the folder Name in In; Taken when the name exists already.
+struct OsMade {
+  bool Taken = false;
+  OsError Error;
+};
+OsMade OsMakeFolder(const OsFolder& In, std::string_view Name);
 
+// A file opened, or why not; Taken: a create found the name taken.
+struct OsOpenedFile {
+  OsFile File;
+  FileStamp Stamp;
+  OsError Error;
+  bool Taken = false;
+};
 // Opens Name in In for reading without blocking or taking a terminal: it must
-// be a regular file once open (else 2, the file that matched is gone). *Id is
-// the file's identity.
-OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id);
+// be a regular file once open (else 2, the file that matched is gone).
+OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name);
 // Creates the file Name in In, only when no such name exists (even a dangling
-// link): kFileExists otherwise.
-OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id);
+// link): Taken otherwise, with no error.
+OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name);
 // Opens the existing file Name in In to be written, never through a symbolic
 // link (3), and empties it only when the open file is the very file Seen (the
 // identity a look at the name gave), a regular file of one name: else 5, and
 // nothing is changed.
-OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
-                     FileId* Id);
+OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen);
 OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
 OsError OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
 // OsWrite for a terminal: on Windows the console is given characters.
 OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N);
-OsError OsClose(OsHandle H);
 
 OsHandle OsStdout();
 bool OsIsTerminal(OsHandle H);  // a terminal or console, not a file or pipe
 
 // What a name holds, looked at without following a link: whether it exists,
 // whether it is a link (a symbolic link, or a file with more than one name),
-// what kind of file the name itself is, and the identity of the file it
-// leads to, when it leads to one (for a name that is no link, its own).
+// what kind of file the name itself is, and the stamp of the file it leads
+// to, when it leads to one (for a name that is no link, its own).
 enum class NameKind { kRegular, kFolder, kOther };
 struct NameInfo {
   bool Exists = false;
   bool Link = false;
   bool Resolves = false;
   NameKind Kind = NameKind::kOther;
-  FileId Id;
+  FileStamp Stamp;
 };
 NameInfo OsLookUp(const OsFolder& In, std::string_view Name);
 bool OsIsDirectory(std::string_view Path);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "lib/exitcode.h"
 #include "os/errnomap_posix.h"
@@ -19,11 +20,16 @@ OsError Fail(int Err, IoOp Op) {
 // The descriptor names are taken relative to: the folder's, or the current
 // folder's.
 int DirFd(const OsFolder& In) {
-  return In.H == kNoHandle ? AT_FDCWD : static_cast<int>(In.H);
+  return In.IsHeld() ? static_cast<int>(In.Handle()) : AT_FDCWD;
 }
 
 FileId IdOf(const struct stat& St) {
   return {static_cast<std::uint64_t>(St.st_dev), static_cast<std::uint64_t>(St.st_ino)};
+}
+
+FileStamp StampOf(const struct stat& St) {
+  return {IdOf(St), static_cast<std::uint64_t>(St.st_size),
+          static_cast<std::int64_t>(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec};
 }
 
 // Opens without blocking: a FIFO or device in a file's place must not hang the
@@ -34,16 +40,12 @@ int OpenFd(const OsFolder& In, std::string_view Name, int Flags) {
                   0666);
 }
 
-// The identity of an open file, or the error of asking for it.
-OsError Identify(int Fd, IoOp Op, FileId* Id, struct stat* St) {
-  if (::fstat(Fd, St) != 0) return Fail(errno, Op);
-  *Id = IdOf(*St);
-  return {};
-}
-
-OsError CloseAfter(int Fd, OsError E) {
-  ::close(Fd);
-  return E;
+// A folder open on Fd, with its identity; Fd is owned from here on.
+OsOpenedFolder FolderOn(int Fd, IoOp Op) {
+  OsFile F(Fd);
+  struct stat St;
+  if (::fstat(Fd, &St) != 0) return {{}, Fail(errno, Op)};
+  return {OsFolder(std::move(F), {}, IdOf(St)), {}};
 }
 
 void WaitFor(OsHandle H, short Events) {
@@ -54,86 +56,128 @@ void WaitFor(OsHandle H, short Events) {
 
 }  // namespace
 
+bool OsIsShortOfResources(const OsError& E) {
+  return E.System == EMFILE || E.System == ENFILE || E.System == ENOMEM;
+}
+
 std::string OsSystemErrorText(int System) {
   return std::strerror(System);
 }
 
-OsError OsOpenFolder(std::string_view Path, OsFolder* F) {
-  std::string P(Path.empty() ? "." : Path);
-  int Fd = ::open(P.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Fd < 0) return Fail(errno, kOpOpen);
-  F->H = Fd;
+OsError OsFile::Close() {
+  if (h_ == kNoHandle) return {};
+  int Fd = static_cast<int>(std::exchange(h_, kNoHandle));
+  if (::close(Fd) < 0 && errno != EINTR) return Fail(errno, kOpClose);
   return {};
 }
 
-OsError OsEnterFolder(const OsFolder& In, std::string_view Name, OsFolder* F) {
+void OsFile::Abandon() {
+  if (h_ != kNoHandle) ::close(static_cast<int>(std::exchange(h_, kNoHandle)));
+}
+
+OsOpenedFolder OsOpenFolder(std::string_view Path) {
+  std::string P(Path.empty() ? "." : Path);
+  int Fd = ::open(P.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd < 0) return {{}, Fail(errno, kOpOpen)};
+  return FolderOn(Fd, kOpOpen);
+}
+
+OsOpenedFolder OsEnterFolder(const OsFolder& In, std::string_view Name) {
   int Fd = ::openat(DirFd(In), std::string(Name).c_str(),
                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (Fd < 0) {
-    if (errno == ELOOP || errno == ENOTDIR) return {exitcode::kPathNotFound, kNotAFolder};
-    return Fail(errno, kOpOpen);
+    int Err = errno;
+    OsError E = Fail(Err, kOpOpen);
+    if (Err == ELOOP || Err == ENOTDIR) E.System = kNotAFolder;
+    return {{}, E};
   }
-  F->H = Fd;
-  return {};
+  return FolderOn(Fd, kOpOpen);
 }
 
-OsError OsMakeFolder(const OsFolder& In, std::string_view Name) {
-  if (::mkdirat(DirFd(In), std::string(Name).c_str(), 0777) != 0) return Fail(errno, kOpCreate);
-  return {};
-}
-
-void OsCloseFolder(OsFolder* F) {
-  if (F->H != kNoHandle) ::close(static_cast<int>(F->H));
-  *F = OsFolder();
+OsMade OsMakeFolder(const OsFolder& In, std::string_view Name) {
+  if (::mkdirat(DirFd(In), std::string(Name).c_str(), 0777) == 0) return {};
+  if (errno == EEXIST) return {true, {}};
+  return {false, Fail(errno, kOpCreate)};
 }
 
 // A socket in a file's place cannot be opened at all (ENXIO): it is no
 // regular file either.
-OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
+OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name) {
+  OsOpenedFile R;
   int Fd = OpenFd(In, Name, O_RDONLY);
   if (Fd < 0) {
-    if (errno == ENXIO) return {exitcode::kFileNotFound, kNotARegularFile};
-    return Fail(errno, kOpOpen);
+    int Err = errno;
+    R.Error = Fail(Err, kOpOpen);
+    if (Err == ENXIO) R.Error.System = kNotARegularFile;
+    return R;
   }
+  OsFile F(Fd);
   struct stat St;
-  if (OsError E = Identify(Fd, kOpOpen, Id, &St)) return CloseAfter(Fd, E);
-  if (!S_ISREG(St.st_mode)) return CloseAfter(Fd, {exitcode::kFileNotFound, kNotARegularFile});
-  *H = Fd;
-  return {};
+  if (::fstat(Fd, &St) != 0) {
+    R.Error = Fail(errno, kOpOpen);
+  } else if (!S_ISREG(St.st_mode)) {
+    R.Error = {exitcode::kFileNotFound, kNotARegularFile};
+  } else {
+    R.File = std::move(F);
+    R.Stamp = StampOf(St);
+  }
+  return R;
 }
 
 // O_EXCL with O_NOFOLLOW fails on any name that exists, a link included, so
 // that nothing already there is touched.
-OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
+OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name) {
+  OsOpenedFile R;
   int Fd = OpenFd(In, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (Fd < 0) {
-    if (errno == EEXIST) return {kFileExists, EEXIST};
-    return Fail(errno, kOpCreate);
+    if (errno == EEXIST)
+      R.Taken = true;
+    else
+      R.Error = Fail(errno, kOpCreate);
+    return R;
   }
+  OsFile F(Fd);
   struct stat St;
-  if (OsError E = Identify(Fd, kOpCreate, Id, &St)) return CloseAfter(Fd, E);
-  *H = Fd;
-  return {};
+  if (::fstat(Fd, &St) != 0) {
+    R.Error = Fail(errno, kOpCreate);
+    return R;
+  }
+  R.File = std::move(F);
+  R.Stamp = StampOf(St);
+  return R;
 }
 
 // Opened without following a symbolic link and without emptying it: one
 // planted after the caller's look at the name is never written through, and a
 // second name or another file slipped in for the moment of the open is seen
 // on the descriptor before a byte changes. Only then is the file emptied.
-OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
-                     FileId* Id) {
+// A FIFO without reader or a socket put in the file's place cannot be opened
+// (ENXIO, which the table gives as 5 for a create).
+OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen) {
+  OsOpenedFile R;
   int Fd = OpenFd(In, Name, O_WRONLY | O_NOFOLLOW);
-  // A FIFO without reader or a socket put in the file's place cannot be opened.
-  if (Fd < 0 && errno == ENXIO) return {exitcode::kAccessDenied, kNotTheFileSeen};
-  if (Fd < 0) return Fail(errno, kOpCreate);
+  if (Fd < 0) {
+    int Err = errno;
+    R.Error = Fail(Err, kOpCreate);
+    if (Err == ENXIO) R.Error.System = kNotTheFileSeen;
+    return R;
+  }
+  OsFile F(Fd);
   struct stat St;
-  if (OsError E = Identify(Fd, kOpCreate, Id, &St)) return CloseAfter(Fd, E);
-  if (!S_ISREG(St.st_mode) || *Id != Seen)
-    return CloseAfter(Fd, {exitcode::kAccessDenied, kNotTheFileSeen});
-  if (St.st_nlink > 1) return CloseAfter(Fd, {exitcode::kAccessDenied, kMoreThanOneName});
-  if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) return CloseAfter(Fd, Fail(errno, kOpCreate));
-  *H = Fd;
-  return {};
+  if (::fstat(Fd, &St) != 0) {
+    R.Error = Fail(errno, kOpCreate);
+  } else if (!S_ISREG(St.st_mode) || IdOf(St) != Seen) {
+    R.Error = {exitcode::kAccessDenied, kNotTheFileSeen};
+  } else if (St.st_nlink > 1) {
+    R.Error = {exitcode::kAccessDenied, kMoreThanOneName};
+  } else if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) {
+    R.Error = Fail(errno, kOpCreate);
+  } else {
+    R.File = std::move(F);
+    R.Stamp = StampOf(St);
+    R.Stamp.Size = 0;
+  }
+  return R;
 }
 
 // Handles stay non-blocking (standard output may be so too): when one has
@@ -176,11 +220,6 @@ OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
   return OsWrite(H, Buf, N);
 }
 
-OsError OsClose(OsHandle H) {
-  if (::close(static_cast<int>(H)) < 0 && errno != EINTR) return Fail(errno, kOpClose);
-  return {};
-}
-
 OsHandle OsStdout() {
   return STDOUT_FILENO;
 }
@@ -201,7 +240,7 @@ NameInfo OsLookUp(const OsFolder& In, std::string_view Name) {
                                  : NameKind::kOther;
   if (S_ISLNK(St.st_mode) && ::fstatat(DirFd(In), N.c_str(), &St, 0) != 0) return I;
   I.Resolves = true;
-  I.Id = IdOf(St);
+  I.Stamp = StampOf(St);
   return I;
 }
 

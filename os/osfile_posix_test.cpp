@@ -18,15 +18,16 @@ TEST(OsCreate, NeverWritesThroughALinkPutInPlaceAfterTheCheck) {
   ASSERT_EQ(::symlink("theirs", (Dir / "SYM.INT").c_str()), 0);
   ASSERT_EQ(::symlink("nowhere", (Dir / "DANGLING.INT").c_str()), 0);
   ASSERT_EQ(::link((Dir / "theirs").c_str(), (Dir / "HARD.INT").c_str()), 0);
-  OsHandle H = -1;
-  FileId Id;
-  OsFolder In;
-  ASSERT_FALSE(OsOpenFolder(Dir.path(), &In));
-  for (const char* Name : {"SYM.INT", "DANGLING.INT", "HARD.INT"})
-    EXPECT_EQ(OsCreateNew(In, Name, &H, &Id).Code, kFileExists) << Name;
-  EXPECT_EQ(OsCreateOver(In, "SYM.INT", OsLookUp(In, "SYM.INT").Id, &H, &Id).Code,
+  OsOpenedFolder Opened = OsOpenFolder(Dir.path());
+  ASSERT_FALSE(Opened.Error);
+  const OsFolder& In = Opened.Folder;
+  for (const char* Name : {"SYM.INT", "DANGLING.INT", "HARD.INT"}) {
+    OsOpenedFile F = OsCreateNew(In, Name);
+    EXPECT_TRUE(F.Taken && !F.Error && !F.File.IsOpen()) << Name;
+  }
+  EXPECT_EQ(OsCreateOver(In, "SYM.INT", OsLookUp(In, "SYM.INT").Stamp.Id).Error.Code,
             exitcode::kPathNotFound);
-  OsError Hard = OsCreateOver(In, "HARD.INT", OsLookUp(In, "HARD.INT").Id, &H, &Id);
+  OsError Hard = OsCreateOver(In, "HARD.INT", OsLookUp(In, "HARD.INT").Stamp.Id).Error;
   EXPECT_EQ(Hard.Code, exitcode::kAccessDenied);
   EXPECT_EQ(OsErrorText(Hard.System), "The file has more than one name");
   EXPECT_EQ(ReadFile(Dir / "theirs"), Theirs);
@@ -35,23 +36,24 @@ TEST(OsCreate, NeverWritesThroughALinkPutInPlaceAfterTheCheck) {
   // A file other than the one looked at is never emptied.
   WriteFile(Dir / "OLD.INT", "old");
   WriteFile(Dir / "OTHER.INT", "other");
-  OsError Other = OsCreateOver(In, "OLD.INT", OsLookUp(In, "OTHER.INT").Id, &H, &Id);
+  OsError Other = OsCreateOver(In, "OLD.INT", OsLookUp(In, "OTHER.INT").Stamp.Id).Error;
   EXPECT_EQ(Other.Code, exitcode::kAccessDenied);
   EXPECT_EQ(ReadFile(Dir / "OLD.INT"), "old");
 
   // A plain file of one name is emptied; a new one is made; either tells its identity.
-  ASSERT_FALSE(OsCreateOver(In, "OLD.INT", OsLookUp(In, "OLD.INT").Id, &H, &Id));
-  ASSERT_FALSE(OsWrite(H, "x", 1));
-  ASSERT_FALSE(OsClose(H));
-  ASSERT_FALSE(OsCreateNew(In, "NEW.INT", &H, &Id));
-  ASSERT_FALSE(OsWrite(H, "y", 1));
-  ASSERT_FALSE(OsClose(H));
+  OsOpenedFile Over = OsCreateOver(In, "OLD.INT", OsLookUp(In, "OLD.INT").Stamp.Id);
+  ASSERT_FALSE(Over.Error);
+  ASSERT_FALSE(OsWrite(Over.File.Get(), "x", 1));
+  ASSERT_FALSE(Over.File.Close());
+  OsOpenedFile New = OsCreateNew(In, "NEW.INT");
+  ASSERT_FALSE(New.Error || New.Taken);
+  ASSERT_FALSE(OsWrite(New.File.Get(), "y", 1));
+  ASSERT_FALSE(New.File.Close());
   struct stat St;
   ASSERT_EQ(::stat((Dir / "NEW.INT").c_str(), &St), 0);
-  EXPECT_EQ(Id, (FileId{static_cast<std::uint64_t>(St.st_dev), St.st_ino}));
+  EXPECT_EQ(New.Stamp.Id, (FileId{static_cast<std::uint64_t>(St.st_dev), St.st_ino}));
   EXPECT_EQ(ReadFile(Dir / "OLD.INT"), "x");
   EXPECT_EQ(ReadFile(Dir / "NEW.INT"), "y");
-  OsCloseFolder(&In);
 }
 
 TEST(OsLookUp, TellsALinkWhatItLeadsToAndAFreeName) {
@@ -62,8 +64,9 @@ TEST(OsLookUp, TellsALinkWhatItLeadsToAndAFreeName) {
   ASSERT_EQ(::link((Dir / "A.PAS").c_str(), (Dir / "H.INT").c_str()), 0);
   ASSERT_EQ(::mkfifo((Dir / "F.INT").c_str(), 0644), 0);
   ASSERT_EQ(::mkdir((Dir / "SUB").c_str(), 0755), 0);
-  OsFolder In;
-  ASSERT_FALSE(OsOpenFolder(Dir.path(), &In));
+  OsOpenedFolder Opened = OsOpenFolder(Dir.path());
+  ASSERT_FALSE(Opened.Error);
+  const OsFolder& In = Opened.Folder;
   NameInfo Source = OsLookUp(In, "A.PAS");
   ASSERT_TRUE(Source.Exists && Source.Resolves);
   struct Case {
@@ -84,9 +87,8 @@ TEST(OsLookUp, TellsALinkWhatItLeadsToAndAFreeName) {
     EXPECT_EQ(I.Exists, C.Exists) << C.Name;
     EXPECT_EQ(I.Link, C.Link) << C.Name;
     EXPECT_EQ(I.Resolves, C.Resolves) << C.Name;
-    EXPECT_EQ(I.Resolves && I.Id == Source.Id, C.IsSource) << C.Name;
+    EXPECT_EQ(I.Resolves && I.Stamp.Id == Source.Stamp.Id, C.IsSource) << C.Name;
   }
-  OsCloseFolder(&In);
 }
 
 // A source is read only when it is a regular file once open: a device or FIFO
@@ -103,10 +105,8 @@ TEST(OsOpenRead, OpensOnlyARegularFile) {
   ASSERT_LT(SockPath.size(), sizeof Addr.sun_path);
   SockPath.copy(Addr.sun_path, SockPath.size());
   ASSERT_EQ(::bind(Sock, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
-  OsHandle H = -1;
-  FileId Id;
   for (const char* Name : {"FIFO.PAS", "ZERO.PAS", "SOCK.PAS"}) {
-    OsError E = OsOpenRead(OsFolder(), Dir / Name, &H, &Id);
+    OsError E = OsOpenRead(OsFolder(), Dir / Name).Error;
     EXPECT_EQ(E.Code, exitcode::kFileNotFound) << Name;
     EXPECT_EQ(E.System, kNotARegularFile) << Name;
   }

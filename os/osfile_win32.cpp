@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "lib/exitcode.h"
 #include "lib/utf8.h"
@@ -67,12 +68,10 @@ bool IsLink(const BY_HANDLE_FILE_INFORMATION& I) {
          ((I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && I.nNumberOfLinks > 1);
 }
 
-OsError CloseAfter(HANDLE F, OsError E) {
-  ::CloseHandle(F);
-  return E;
+bool OsIsShortOfResources(const OsError& E) {
+  return E.System == ERROR_TOO_MANY_OPEN_FILES || E.System == ERROR_NOT_ENOUGH_MEMORY ||
+         E.System == ERROR_OUTOFMEMORY || E.System == ERROR_NO_SYSTEM_RESOURCES;
 }
-
-}  // namespace
 
 std::string OsSystemErrorText(int System) {
   wchar_t* Text = nullptr;
@@ -87,93 +86,140 @@ std::string OsSystemErrorText(int System) {
   return S;
 }
 
+FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& I, const FileId& Id) {
+  return {Id, (static_cast<std::uint64_t>(I.nFileSizeHigh) << 32) | I.nFileSizeLow,
+          static_cast<std::int64_t>(
+              (static_cast<std::uint64_t>(I.ftLastWriteTime.dwHighDateTime) << 32) |
+              I.ftLastWriteTime.dwLowDateTime)};
+}
+
+// A folder open on D, with its full path and identity; D is owned from here on.
+OsOpenedFolder FolderOn(HANDLE D, const std::wstring& Full, bool NoLink) {
+  OsFile H(reinterpret_cast<OsHandle>(D));
+  BY_HANDLE_FILE_INFORMATION Info;
+  FileId Id;
+  if (!::GetFileInformationByHandle(D, &Info) ||
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (NoLink && (Info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) || !IdOf(D, &Id))
+    return {{}, {exitcode::kPathNotFound, kNotAFolder}};
+  return {OsFolder(std::move(H), Utf8FromUtf16(std::u16string(Full.begin(), Full.end())), Id), {}};
+}
+
+}  // namespace
+
+OsError OsFile::Close() {
+  if (h_ == kNoHandle) return {};
+  HANDLE H = AsHandle(std::exchange(h_, kNoHandle));
+  if (!::CloseHandle(H)) return LastError();
+  return {};
+}
+
+void OsFile::Abandon() {
+  if (h_ != kNoHandle) ::CloseHandle(AsHandle(std::exchange(h_, kNoHandle)));
+}
+
 // The folder's full path is taken once, behind \\?\, and the folder is held
 // open without sharing its deletion, so that it cannot be renamed or removed
 // while the run names files in it.
-OsError OsOpenFolder(std::string_view Path, OsFolder* F) {
+OsOpenedFolder OsOpenFolder(std::string_view Path) {
   std::wstring Full = WideFilePath(Path, "");
   HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (D == INVALID_HANDLE_VALUE) return LastError();
-  BY_HANDLE_FILE_INFORMATION Info;
-  if (!::GetFileInformationByHandle(D, &Info) ||
-      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return CloseAfter(D, {exitcode::kPathNotFound, kNotAFolder});
-  F->H = reinterpret_cast<OsHandle>(D);
-  F->Where = Utf8FromUtf16(std::u16string(Full.begin(), Full.end()));
-  return {};
+  if (D == INVALID_HANDLE_VALUE) return {{}, LastError()};
+  return FolderOn(D, Full, false);
 }
 
 // Opened as itself: a reparse point (a symbolic link or junction) is refused.
-OsError OsEnterFolder(const OsFolder& In, std::string_view Name, OsFolder* F) {
-  std::wstring Full = WideFilePath(In.Where, Name) + L"\\";
+OsOpenedFolder OsEnterFolder(const OsFolder& In, std::string_view Name) {
+  std::wstring Full = WideFilePath(In.Where(), Name) + L"\\";
   HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (D == INVALID_HANDLE_VALUE) return LastError();
+  if (D == INVALID_HANDLE_VALUE) return {{}, LastError()};
+  return FolderOn(D, Full, true);
+}
+
+OsMade OsMakeFolder(const OsFolder& In, std::string_view Name) {
+  if (::CreateDirectoryW(WideFilePath(In.Where(), Name).c_str(), nullptr)) return {};
+  DWORD Err = ::GetLastError();
+  if (Err == ERROR_ALREADY_EXISTS || Err == ERROR_FILE_EXISTS) return {true, {}};
+  return {false, Fail(Err)};
+}
+
+OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name) {
+  OsOpenedFile R;
+  HANDLE F = Open(WideFilePath(In.Where(), Name), GENERIC_READ, OPEN_EXISTING, 0);
+  if (F == INVALID_HANDLE_VALUE) {
+    R.Error = LastError();
+    return R;
+  }
+  OsFile File(reinterpret_cast<OsHandle>(F));
   BY_HANDLE_FILE_INFORMATION Info;
-  if (!::GetFileInformationByHandle(D, &Info) ||
-      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-      (Info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-    return CloseAfter(D, {exitcode::kPathNotFound, kNotAFolder});
-  F->H = reinterpret_cast<OsHandle>(D);
-  F->Where = Utf8FromUtf16(std::u16string(Full.begin(), Full.end()));
-  return {};
-}
-
-OsError OsMakeFolder(const OsFolder& In, std::string_view Name) {
-  if (!::CreateDirectoryW(WideFilePath(In.Where, Name).c_str(), nullptr)) return LastError();
-  return {};
-}
-
-void OsCloseFolder(OsFolder* F) {
-  if (F->H != kNoHandle) ::CloseHandle(AsHandle(F->H));
-  *F = OsFolder();
-}
-
-OsError OsOpenRead(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
-  HANDLE F = Open(WideFilePath(In.Where, Name), GENERIC_READ, OPEN_EXISTING, 0);
-  if (F == INVALID_HANDLE_VALUE) return LastError();
-  BY_HANDLE_FILE_INFORMATION Info;
+  FileId Id;
   if (::GetFileType(F) != FILE_TYPE_DISK || !::GetFileInformationByHandle(F, &Info) ||
-      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IdOf(F, Id))
-    return CloseAfter(F, {exitcode::kFileNotFound, kNotARegularFile});
-  *H = reinterpret_cast<OsHandle>(F);
-  return {};
+      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IdOf(F, &Id)) {
+    R.Error = {exitcode::kFileNotFound, kNotARegularFile};
+    return R;
+  }
+  R.File = std::move(File);
+  R.Stamp = StampOf(Info, Id);
+  return R;
 }
 
 // CREATE_NEW fails on any name that exists, so that nothing already there is
 // touched.
-OsError OsCreateNew(const OsFolder& In, std::string_view Name, OsHandle* H, FileId* Id) {
-  HANDLE F = Open(WideFilePath(In.Where, Name), GENERIC_WRITE, CREATE_NEW, 0);
+OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name) {
+  OsOpenedFile R;
+  HANDLE F = Open(WideFilePath(In.Where(), Name), GENERIC_WRITE, CREATE_NEW, 0);
   if (F == INVALID_HANDLE_VALUE) {
     DWORD Err = ::GetLastError();
     if (Err == ERROR_FILE_EXISTS || Err == ERROR_ALREADY_EXISTS)
-      return {kFileExists, static_cast<int>(Err)};
-    return Fail(Err);
+      R.Taken = true;
+    else
+      R.Error = Fail(Err);
+    return R;
   }
-  if (!IdOf(F, Id)) return CloseAfter(F, LastError());
-  *H = reinterpret_cast<OsHandle>(F);
-  return {};
+  OsFile File(reinterpret_cast<OsHandle>(F));
+  BY_HANDLE_FILE_INFORMATION Info;
+  FileId Id;
+  if (!::GetFileInformationByHandle(F, &Info) || !IdOf(F, &Id)) {
+    R.Error = LastError();
+    return R;
+  }
+  R.File = std::move(File);
+  R.Stamp = StampOf(Info, Id);
+  return R;
 }
 
 // An existing file is opened as itself, not as what a link names, and emptied
 // only when it is the very file the look at its name saw (the same volume and
 // file index), a plain disk file of one name.
-OsError OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen, OsHandle* H,
-                     FileId* Id) {
-  HANDLE F = Open(WideFilePath(In.Where, Name), GENERIC_WRITE, OPEN_EXISTING,
+OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen) {
+  OsOpenedFile R;
+  HANDLE F = Open(WideFilePath(In.Where(), Name), GENERIC_WRITE, OPEN_EXISTING,
                   FILE_FLAG_OPEN_REPARSE_POINT);
-  if (F == INVALID_HANDLE_VALUE) return LastError();
+  if (F == INVALID_HANDLE_VALUE) {
+    R.Error = LastError();
+    return R;
+  }
+  OsFile File(reinterpret_cast<OsHandle>(F));
   BY_HANDLE_FILE_INFORMATION Info;
-  if (!::GetFileInformationByHandle(F, &Info) || !IdOf(F, Id)) return CloseAfter(F, LastError());
-  if (::GetFileType(F) != FILE_TYPE_DISK || *Id != Seen ||
-      (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return CloseAfter(F, {exitcode::kAccessDenied, kNotTheFileSeen});
-  if (IsLink(Info)) return CloseAfter(F, {exitcode::kAccessDenied, kMoreThanOneName});
-  if (!::SetEndOfFile(F)) return CloseAfter(F, LastError());
-  *H = reinterpret_cast<OsHandle>(F);
-  return {};
+  FileId Id;
+  if (!::GetFileInformationByHandle(F, &Info) || !IdOf(F, &Id)) {
+    R.Error = LastError();
+  } else if (::GetFileType(F) != FILE_TYPE_DISK || Id != Seen ||
+             (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    R.Error = {exitcode::kAccessDenied, kNotTheFileSeen};
+  } else if (IsLink(Info)) {
+    R.Error = {exitcode::kAccessDenied, kMoreThanOneName};
+  } else if (!::SetEndOfFile(F)) {
+    R.Error = LastError();
+  } else {
+    R.File = std::move(File);
+    R.Stamp = StampOf(Info, Id);
+    R.Stamp.Size = 0;
+  }
+  return R;
 }
 
 OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
@@ -225,11 +271,6 @@ OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N) {
   return WriteConsoleText(AsHandle(H), Utf16FromUtf8(std::string_view(Buf, N)));
 }
 
-OsError OsClose(OsHandle H) {
-  if (!::CloseHandle(AsHandle(H))) return LastError();
-  return {};
-}
-
 OsHandle OsStdout() {
   return reinterpret_cast<OsHandle>(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
@@ -243,17 +284,19 @@ bool OsIsTerminal(OsHandle H) {
 // \\?\ form, so NUL.INT is a file like any other.
 NameInfo OsLookUp(const OsFolder& In, std::string_view Name) {
   NameInfo I;
-  std::wstring Path = WideFilePath(In.Where, Name);
+  std::wstring Path = WideFilePath(In.Where(), Name);
   BY_HANDLE_FILE_INFORMATION D;
-  if (!Identify(Path, true, &D, &I.Id)) return I;
+  if (!Identify(Path, true, &D, &I.Stamp.Id)) return I;
   I.Exists = true;
   I.Link = IsLink(D);
   I.Kind = (D.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? NameKind::kFolder
            : (D.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0  ? NameKind::kOther
                                                                 : NameKind::kRegular;
-  if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !Identify(Path, false, &D, &I.Id))
+  if ((D.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+      !Identify(Path, false, &D, &I.Stamp.Id))
     return I;
   I.Resolves = true;
+  I.Stamp = StampOf(D, I.Stamp.Id);
   return I;
 }
 

@@ -1,7 +1,8 @@
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "os/processors.h"
 
@@ -12,14 +13,18 @@ std::size_t OsProcessors() {
   return N > 0 ? static_cast<std::size_t>(N) : 1;
 }
 
-// The descriptors in use are counted up to the limit itself, so that a limit
-// set low finds the answer at once.
+// Asked of the system itself, whatever the limit: Spare descriptors are
+// taken and given back at once.
 bool OsDescriptorsToSpare(std::size_t Spare) {
-  struct rlimit L;
-  if (::getrlimit(RLIMIT_NOFILE, &L) != 0) return false;
-  if (L.rlim_cur == RLIM_INFINITY || L.rlim_cur > 4096) return true;
-  std::size_t Limit = static_cast<std::size_t>(L.rlim_cur), Open = 0;
-  for (std::size_t Fd = 0; Fd < Limit; ++Fd)
-    if (::fcntl(static_cast<int>(Fd), F_GETFD) != -1) ++Open;
-  return Open + Spare <= Limit;
+  std::vector<int> Taken;
+  Taken.reserve(Spare);
+  while (Taken.size() < Spare) {
+    int Fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (Fd < 0) Fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) break;
+    Taken.push_back(Fd);
+  }
+  const bool Enough = Taken.size() == Spare;
+  for (int Fd : Taken) ::close(Fd);
+  return Enough;
 }

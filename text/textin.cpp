@@ -3,6 +3,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "lib/runerror.h"
 #include "text/linescan.h"
@@ -130,9 +131,7 @@ LineEnds EndsOf(const char* Buf, std::size_t N) {
 
 TextIn::TextIn(FileUnit Unit) : unit_(Unit) {}
 
-TextIn::~TextIn() {
-  if (open_ && !from_memory_) OsClose(h_);
-}
+TextIn::~TextIn() = default;
 
 void TextIn::Raise(OsError E, IoOp Op) {
   throw RunErrorAt(E, unit_, Op);
@@ -159,14 +158,18 @@ void TextIn::Start(bool FromMemory) {
 }
 
 void TextIn::Reset(const std::string& Path) {
-  FileId Id;
-  if (OsError E = OsOpenRead(OsFolder(), Path, &h_, &Id)) Raise(E, kOpOpen);
+  OsOpenedFile F = OsOpenRead(OsFolder(), Path);
+  if (F.Error) Raise(F.Error, kOpOpen);
+  Open(std::move(F.File));
+}
+
+void TextIn::Open(OsFile F) {
+  file_ = std::move(F);
   Start(false);
 }
 
-void TextIn::Open(OsHandle H) {
-  h_ = H;
-  Start(false);
+void TextIn::StopWhen(const std::atomic<bool>* Stop) {
+  stop_ = Stop;
 }
 
 void TextIn::AssignMemory(std::string_view Bytes) {
@@ -193,6 +196,11 @@ bool TextIn::Fill() {
   cur_ = 0;
   if (ended_) return false;
   std::size_t Got = 0;
+  if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+    // Asked to stop: the input ends here, and what was read is thrown away.
+    ended_ = true;
+    return false;
+  }
   if (from_memory_) {
     Got = memory_.size() < kBufferSize ? memory_.size() : kBufferSize;
     if (Got != 0) std::memcpy(buf_.get(), memory_.data(), Got);
@@ -203,7 +211,8 @@ bool TextIn::Fill() {
     // hands them out.
     do {
       std::size_t More = 0;
-      if (OsError E = OsRead(h_, buf_.get() + Got, kBufferSize - Got, &More)) Raise(E, kOpRead);
+      if (OsError E = OsRead(file_.Get(), buf_.get() + Got, kBufferSize - Got, &More))
+        Raise(E, kOpRead);
       if (More == 0) break;
       Got += More;
     } while (reads_ == 0 && Got < kBufferSize);
@@ -446,12 +455,12 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
 }
 
 void TextIn::Abandon() {
-  if (open_ && !from_memory_) OsClose(h_);
+  file_.Abandon();
   open_ = false;
 }
 
 void TextIn::Close() {
   open_ = false;
   if (from_memory_) return;
-  if (OsError E = OsClose(h_)) Raise(E, kOpClose);
+  if (OsError E = file_.Close()) Raise(E, kOpClose);
 }

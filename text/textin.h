@@ -7,6 +7,7 @@
 #ifndef TREVANT_TEXT_TEXTIN_H_
 #define TREVANT_TEXT_TEXTIN_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,8 +40,12 @@ class TextIn {
   TextIn& operator=(const TextIn&) = delete;
 
   void Reset(const std::string& Path);  // open for reading
-  // Reads the file open on H, which it then owns.
-  void Open(OsHandle H);
+  // Reads the open file F, which it then owns.
+  void Open(OsFile F);
+  // Each read first looks at *Stop (nullptr: never): once it is set, the
+  // input ends there. For a reader whose work is thrown away; the flag may
+  // be set by another thread.
+  void StopWhen(const std::atomic<bool>* Stop);
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
   // What the file showed of itself so far: how its lines end, how many of
@@ -93,7 +98,8 @@ class TextIn {
   void Raise(OsError E, IoOp Op);
 
   FileUnit unit_;
-  OsHandle h_ = -1;
+  OsFile file_;
+  const std::atomic<bool>* stop_ = nullptr;
   bool open_ = false;
   std::string_view memory_;  // the content, when it is read from memory
   bool from_memory_ = false;

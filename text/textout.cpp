@@ -1,15 +1,13 @@
 #include "text/textout.h"
 
 #include <cstring>
+#include <utility>
 
-#include "lib/exitcode.h"
 #include "lib/runerror.h"
 
 TextOut::TextOut(FileUnit Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
 
-TextOut::~TextOut() {
-  if (open_ && owned_) OsClose(h_);
-}
+TextOut::~TextOut() = default;
 
 void TextOut::Raise(OsError E, IoOp Op) {
   len_ = 0;
@@ -28,16 +26,15 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
 }
 
 void TextOut::Rewrite(const std::string& Path) {
-  FileId Id;
-  OsError E = OsCreateNew(OsFolder(), Path, &h_, &Id);
-  if (E.Code == kFileExists)
-    E = OsCreateOver(OsFolder(), Path, OsLookUp(OsFolder(), Path).Id, &h_, &Id);
-  if (E) Raise(E, kOpCreate);
-  Start(true, nullptr, false, false);
+  OsOpenedFile F = OsCreateNew(OsFolder(), Path);
+  if (F.Taken) F = OsCreateOver(OsFolder(), Path, OsLookUp(OsFolder(), Path).Stamp.Id);
+  if (F.Error) Raise(F.Error, kOpCreate);
+  Open(std::move(F.File));
 }
 
-void TextOut::Open(OsHandle H) {
-  h_ = H;
+void TextOut::Open(OsFile F) {
+  file_ = std::move(F);
+  h_ = file_.Get();
   Start(true, nullptr, false, false);
 }
 
@@ -46,9 +43,11 @@ void TextOut::AssignStdout() {
   Start(false, nullptr, OsIsTerminal(h_), true);
 }
 
-void TextOut::AssignMemory(std::string* Sink, std::size_t Limit) {
+void TextOut::AssignMemory(std::string* Sink, std::size_t Limit, std::atomic<bool>* Full) {
   Start(false, Sink, false, true);
   limit_ = Limit;
+  full_ = false;
+  on_full_ = Full;
 }
 
 void TextOut::AssignNowhere() {
@@ -59,7 +58,11 @@ void TextOut::AssignNowhere() {
 void TextOut::Send(const char* P, std::size_t N) {
   if (nowhere_) return;
   if (sink_ != nullptr) {
-    if (N > limit_ - sink_->size()) Raise({exitcode::kDiskFull, kOverLimit}, kOpWrite);
+    if (full_ || N > limit_ - sink_->size()) {
+      full_ = true;
+      if (on_full_ != nullptr) on_full_->store(true, std::memory_order_relaxed);
+      return;
+    }
     sink_->append(P, N);
     return;
   }
@@ -124,6 +127,6 @@ void TextOut::Close() {
   Flush();
   open_ = false;
   if (owned_) {
-    if (OsError E = OsClose(h_)) Raise(E, kOpClose);
+    if (OsError E = file_.Close()) Raise(E, kOpClose);
   }
 }

@@ -5,6 +5,7 @@
 #ifndef TREVANT_TEXT_TEXTOUT_H_
 #define TREVANT_TEXT_TEXTOUT_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,15 +24,18 @@ class TextOut {
   TextOut& operator=(const TextOut&) = delete;
 
   void Rewrite(const std::string& Path);  // create, or empty an existing file
-  // Writes the file open on H, which it then owns.
-  void Open(OsHandle H);
+  // Writes the open file F, which it then owns.
+  void Open(OsFile F);
   // Standard output: each line end goes out at once, and on a terminal every
   // Write does, so that no finished line is ever lost to a break.
   void AssignStdout();
   // Appends everything written to *Sink, line ends going out as they would
-  // to standard output; a write that would take Sink past Limit bytes raises
-  // a RunError whose reason is kOverLimit instead.
-  void AssignMemory(std::string* Sink, std::size_t Limit = ~std::size_t{0});
+  // to standard output. A write that would take Sink past Limit bytes makes
+  // it full instead: that write and every later one are dropped, Full() is
+  // true, and *Full (when given) is set, for a reader to stop at.
+  void AssignMemory(std::string* Sink, std::size_t Limit = ~std::size_t{0},
+                    std::atomic<bool>* Full = nullptr);
+  bool Full() const { return full_; }
   // Drops everything written: the console of a quiet run.
   void AssignNowhere();
 
@@ -52,9 +56,12 @@ class TextOut {
 
   FileUnit unit_;
   std::size_t cap_;
-  OsHandle h_ = -1;
+  OsFile file_;             // the file written, when it is owned
+  OsHandle h_ = kNoHandle;  // the handle written: the owned file's, or standard output
   std::string* sink_ = nullptr;
   std::size_t limit_ = 0;
+  bool full_ = false;
+  std::atomic<bool>* on_full_ = nullptr;
   bool open_ = false;
   bool owned_ = false;
   bool immediate_ = false;   // a terminal: every Write goes out

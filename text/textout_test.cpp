@@ -37,7 +37,7 @@ TEST(TextOut, FailuresRaiseTheDosNumberWithUnitAndOperation) {
   }
   // A handle that is none: its write fails at the flush. (A full disk is
   // produced for real by the tests of the built tool.)
-  Out.Open(kNoHandle);
+  Out.Open(OsFile(kNoHandle));
   Out.WriteLn("x");
   try {
     Out.Close();

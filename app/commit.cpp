@@ -1,0 +1,90 @@
+#include "app/commit.h"
+
+#include <utility>
+
+namespace {
+
+[[noreturn]] void Fail(OsError E, FileUnit Unit, IoOp Op) {
+  throw RunErrorAt(E, Unit, Op);
+}
+
+// Folders are made only for a file that will be written; a new name is
+// created at once; only a name that exists is looked at, and opened over
+// only when it is the very file looked at.
+Skip OpenDest(Run& R, std::string_view OutFile, const FileId& Source) {
+  if (!R.Dest.Ready()) {
+    if (Skip K = R.Dest.Make(); K != Skip::kNone) return K;
+  }
+  OsOpenedFile D = OsCreateNew(R.Dest.Folder(), OutFile);
+  if (D.Taken) {
+    NameInfo I = OsLookUp(R.Dest.Folder(), OutFile);
+    if (Skip K = ExistingSkip(R.Guard, I, &Source); K != Skip::kNone) return K;
+    D = OsCreateOver(R.Dest.Folder(), OutFile, I.Stamp.Id);
+  }
+  if (D.Error) Fail(D.Error, kDocUnit, kOpCreate);
+  R.Guard.Written.Add(D.Stamp.Id);
+  R.FO.Open(std::move(D.File));
+  return Skip::kNone;
+}
+
+// A destination that must not be written is reported as such even when its
+// source cannot be opened, decided from what the names lead to: the source's
+// own name in its own folder is the source, whatever a look at it can tell.
+Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
+                  bool SourceFolderHeld) {
+  if (!R.Dest.Ready()) return Skip::kNone;
+  if (SourceFolderHeld && OutFile == Name && R.Sources.Folder().Id() == R.Dest.FolderId())
+    return Skip::kSource;
+  NameInfo S = SourceFolderHeld ? OsLookUp(R.Sources.Folder(), Name) : NameInfo();
+  return ExistingSkip(R.Guard, OsLookUp(R.Dest.Folder(), OutFile),
+                      S.Resolves ? &S.Stamp.Id : nullptr);
+}
+
+// A prepared file is used only while the source's name, looked at now,
+// still leads to the very file the reader read, unchanged, and not to one
+// this run has written since: a one-thread run would read that file now.
+bool StillTheSource(const Run& R, std::string_view Name, const Prepared& P) {
+  NameInfo Now = OsLookUp(R.Sources.Folder(), Name);
+  return Now.Resolves && Now.Stamp == P.Got.Stamp && !R.Guard.Written.Contains(Now.Stamp.Id);
+}
+
+}  // namespace
+
+Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::string_view OutFile,
+                        const Prepared* P) {
+  Committed C;
+  const OsError FolderError = R.Sources.MoveTo(R.Found, F);
+  if (FolderError || (P != nullptr && !StillTheSource(R, Name, *P))) P = nullptr;
+  const SourceOutcome* S = nullptr;
+  SourceOutcome Own;
+  if (P != nullptr) {
+    S = &P->Got;
+    C.Why = OpenDest(R, OutFile, S->Stamp.Id);
+    if (C.Why != Skip::kNone) return C;
+    // What the reader met is met now, in the file's turn.
+    if (S->ReadError) throw *S->ReadError;
+    R.FO.Write(P->Doc);
+  } else {
+    if (FolderError) {
+      Own.OpenError = FolderError;
+    } else {
+      Own = ReadSource(R.Sources.Folder(), Name, R.FI, R.FO, [&](const SourceOutcome& Got) {
+        C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
+        return C.Why == Skip::kNone;
+      });
+    }
+    S = &Own;
+    if (S->OpenError) {
+      C.Why = SkipUnopened(R, Name, OutFile, !FolderError);
+      if (C.Why != Skip::kNone) return C;
+      Fail(S->OpenError, kSourceUnit, kOpOpen);
+    }
+    if (S->ReadError) throw *S->ReadError;
+    if (C.Why != Skip::kNone) return C;
+  }
+  R.FO.Close();
+  C.Got = S->Got;
+  C.Text = S->Text;
+  R.TotalFuncs = AddWrapping(R.TotalFuncs, C.Got.ThisFuncs);
+  return C;
+}

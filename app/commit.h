@@ -1,0 +1,29 @@
+// Committing one match, the run's own work at the match's turn: its
+// documentation folder made where missing, its documentation file created
+// (or the skip that an existing name gives), written from the source as a
+// reader prepared it (when the source is still that file) or as the run
+// reads it now, closed, and its markers added to the run's total.
+#ifndef TREVANT_APP_COMMIT_H_
+#define TREVANT_APP_COMMIT_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "app/readahead.h"
+#include "app/run.h"
+
+// What committing one match gave: its skip, or what the unit gave and what
+// its text showed of itself.
+struct Committed {
+  Skip Why = Skip::kNone;
+  Extracted Got;
+  TextFacts Text;
+};
+
+// Writes the documentation file OutFile, in R.Dest's folder, from the
+// source Name of the listed folder F of R.Found, as P prepared it when P is
+// set and its source is unchanged; failures raise the run's RunError.
+Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::string_view OutFile,
+                        const Prepared* P);
+
+#endif  // TREVANT_APP_COMMIT_H_

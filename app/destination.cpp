@@ -1,0 +1,71 @@
+#include "app/destination.h"
+
+#include <utility>
+
+#include "app/listing.h"
+
+namespace {
+
+[[noreturn]] void Fail(OsError E) {
+  throw RunErrorAt(E, kDocUnit, kOpCreate);
+}
+
+}  // namespace
+
+// The current folder is named as such, not held: it may be one that can be
+// written but not read, and a run holds no descriptor it does not need.
+Destination::Destination() = default;
+
+FileId Destination::FolderId() const {
+  return here_ == &root_ ? OsLookUp(root_, ".").Stamp.Id : here_->Id();
+}
+
+Skip Destination::OnTheWay(const NameInfo& I) {
+  if (I.Kind == NameKind::kFolder && !I.Link) return Skip::kNone;
+  return I.Kind == NameKind::kOther && I.Link ? Skip::kFolderLink : Skip::kFolderNotFolder;
+}
+
+void Destination::Enter(std::string_view Name) {
+  OsOpenedFolder Next = OsEnterFolder(*here_, Name);
+  if (Next.Error) Fail(Next.Error);
+  folder_ = std::move(Next.Folder);
+  here_ = &folder_;
+  ++at_;
+}
+
+Skip Destination::MoveTo(std::string_view Below) {
+  below_.assign(Below);
+  folder_ = OsFolder();
+  here_ = &root_;
+  at_ = count_ = 0;
+  ForEachFolder(Below, [&](std::string_view) { ++count_; });
+  Skip K = Skip::kNone;
+  bool Missing = false;
+  ForEachFolder(Below, [&](std::string_view Name) {
+    if (Missing || K != Skip::kNone) return;
+    NameInfo I = OsLookUp(*here_, Name);
+    if (!I.Exists) {
+      Missing = true;
+    } else if ((K = OnTheWay(I)) == Skip::kNone) {
+      Enter(Name);
+    }
+  });
+  return K;
+}
+
+Skip Destination::Make() {
+  std::size_t I = 0;
+  Skip K = Skip::kNone;
+  ForEachFolder(below_, [&](std::string_view Name) {
+    if (I++ < at_ || K != Skip::kNone) return;
+    OsMade M = OsMakeFolder(*here_, Name);
+    if (M.Error) Fail(M.Error);
+    if (M.Taken) {
+      // Made between the look and now: what it is decides, as a look would have.
+      NameInfo Now = OsLookUp(*here_, Name);
+      if (Now.Exists && (K = OnTheWay(Now)) != Skip::kNone) return;
+    }
+    Enter(Name);
+  });
+  return K;
+}

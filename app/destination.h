@@ -1,0 +1,46 @@
+// Where the documentation files go: the folder at the same path below the
+// current folder as the sources' below their specification's folder. The
+// folders on the way are entered as they exist (a link or a file on the way
+// skips the folder's files) and the missing ones are made only just before
+// a file is created in them.
+#ifndef TREVANT_APP_DESTINATION_H_
+#define TREVANT_APP_DESTINATION_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/skip.h"
+#include "os/osfile.h"
+
+class Destination {
+ public:
+  Destination();  // at the current folder
+
+  // Goes to the documentation folder of Below (a path as in
+  // ListedFolder::Below), entering the folders that exist up to the first
+  // that does not; answers the skip a folder on the way gives. A folder that
+  // cannot be entered raises the run's RunError.
+  Skip MoveTo(std::string_view Below);
+  // Makes the folders still missing. One made meanwhile by another run is
+  // entered when it is a folder and no link, else its skip is the answer; a
+  // folder that cannot be made raises the run's RunError.
+  Skip Make();
+  // Every folder on the way is entered: Folder() is the documentation folder.
+  bool Ready() const { return at_ == count_; }
+  const OsFolder& Folder() const { return *here_; }
+  FileId FolderId() const;  // Folder()'s identity
+
+ private:
+  // Why a name on the way that exists cannot be entered: kNone when it can.
+  static Skip OnTheWay(const NameInfo& I);
+  void Enter(std::string_view Name);
+
+  OsFolder root_;    // the current folder
+  OsFolder folder_;  // the deepest folder entered below the root
+  const OsFolder* here_ = &root_;
+  std::string below_;
+  std::size_t at_ = 0, count_ = 0;  // folders of below_ entered, and in all
+};
+
+#endif  // TREVANT_APP_DESTINATION_H_

@@ -1,0 +1,123 @@
+// The listing of a run: the ordinary files that match each file
+// specification (a directory part, then a name pattern with * and ?), taken
+// once when the run starts. Within a folder its matches come in byte order;
+// with Recursive, then its subfolders in byte order, depth first (hidden
+// folders and links to folders are not entered). The listing holds each
+// specification's folder open from its listing to the run's end (up to
+// kHeldRoots of them; specifications of one folder share one), and knows the
+// identity of every folder it listed, so that every role opens its sources
+// in exactly the folders listed.
+#ifndef TREVANT_APP_LISTING_H_
+#define TREVANT_APP_LISTING_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lib/fileidset.h"
+#include "lib/namelist.h"
+#include "lib/runerror.h"
+#include "os/dirlist.h"
+#include "os/osfile.h"
+
+// The specifications' folders held at once; more are opened again by name
+// when their turn comes, and must then be the folder listed.
+inline constexpr std::size_t kHeldRoots = 16;
+// The levels of a walk held open above the folder being listed; a deeper
+// folder is entered again from its specification's folder when needed, so
+// that a walk holds a few descriptors however deep the tree.
+inline constexpr std::size_t kHeldLevels = 2;
+
+// A specification's folder, as typed, with its identity; held when Held is.
+struct ListedRoot {
+  std::string Dir;
+  FileId Id;
+  OsFolder Held;
+};
+
+// One specification of the run.
+struct ListedSpec {
+  std::string Dir;       // the specification up to its last directory separator, as typed
+  std::string Pattern;   // the rest: the name pattern
+  std::size_t Root = 0;  // its folder, Listing::Roots[Root]
+  std::size_t FirstFolder = 0, EndFolder = 0;  // its folders, Listing::Folders[First, End)
+  std::size_t FirstName = 0;                   // where its names begin in Listing::Names
+  // The folder could not be opened (no matches): why, for people; the search
+  // itself is not an error.
+  OsError OpenError;
+  // The listing failed (no matches): the run's error at the specification's
+  // turn, in the operation ErrorOp. A folder read part way, or the system
+  // out of descriptors or memory: the tree would be incomplete for a reason
+  // that is not the tree's.
+  OsError Error;
+  IoOp ErrorOp = kOpRead;
+  // Matches left out because an earlier specification listed their files.
+  std::size_t Repeats = 0;
+  // Folders below it that could not be opened, and why: their files are not listed.
+  std::vector<std::pair<std::string, OsError>> Unopened;
+};
+
+// A folder that holds matches.
+struct ListedFolder {
+  // Its path below its specification's folder, each folder's name followed by
+  // the platform's separator; "" for that folder itself.
+  std::string Below;
+  FileId Id;                       // its identity when listed
+  std::size_t Spec = 0;            // its specification, Listing::Specs[Spec]
+  std::size_t First = 0, End = 0;  // its matches, Listing::Names[First, End)
+};
+
+// Every name belongs to exactly one listed folder, and the folders' ranges
+// follow one another: the names are in the order they are documented.
+struct Listing {
+  std::vector<ListedSpec> Specs;
+  std::vector<ListedFolder> Folders;
+  std::vector<ListedRoot> Roots;
+  NameList Names;  // the matching names, as stored
+  // With more than one specification: the files listed so far, so that a
+  // file an earlier specification matched is not listed again.
+  FileIdSet Seen;
+  void Clear();
+  // The listed folder of match I.
+  std::size_t FolderOf(std::size_t I) const;
+};
+
+// Adds to L the listing of the specification Spec, used whole; with
+// Recursive, of the folders below its folder too. When Unique is set, a file
+// that an earlier specification listed is left out.
+void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L);
+
+// Calls Each with the name of every folder of Below, a path as in
+// ListedFolder::Below: each folder's name followed by the platform's separator.
+template <class Fn>
+void ForEachFolder(std::string_view Below, Fn Each) {
+  const char Sep = DirSeparators()[0];
+  for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string_view::npos; At = End + 1)
+    Each(Below.substr(At, End - At));
+}
+
+// The folder Below of From, each folder on the way entered relative to the
+// one above it, never through a link; the first failure is the answer.
+OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below);
+
+// The listed folder of the matches at work, for one role (a reader or the
+// committer): entered from its specification's folder as the listing holds
+// it, never through a link, and checked to be the very folder listed.
+class SourceFolder {
+ public:
+  // Holds the listed folder F of L, or the error of entering it, which is
+  // then the open error of every match in it. A folder already held is kept.
+  OsError MoveTo(const Listing& L, std::size_t F);
+  const OsFolder& Folder() const { return *here_; }
+
+ private:
+  std::size_t at_ = ~std::size_t{0};
+  OsFolder root_;    // the specification's folder, when the listing does not hold it
+  OsFolder folder_;  // the folder below it, when it is not the specification's own
+  const OsFolder* here_ = &folder_;
+  OsError error_;
+};
+
+#endif  // TREVANT_APP_LISTING_H_

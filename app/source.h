@@ -1,0 +1,63 @@
+// Reading one source, the same for every role: opened in its listed folder
+// (a regular file only), then, once the caller's Begin agrees, read and
+// extracted into a TextOut. The outcome is a value: the open error, or the
+// file's stamp, what the extractor gave, what the text showed of itself, and
+// a failure of the source part way.
+#ifndef TREVANT_APP_SOURCE_H_
+#define TREVANT_APP_SOURCE_H_
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "app/extractor.h"
+#include "lib/runerror.h"
+#include "os/osfile.h"
+#include "text/textin.h"
+#include "text/textout.h"
+
+// The documentation file's buffer, and the room of a file prepared ahead in
+// memory: one size, so that a prepared file reaches the disk in the writes a
+// file read by the run itself would take.
+inline constexpr std::size_t kDocBuffer = 256 * 1024;
+
+struct SourceOutcome {
+  OsError OpenError;                  // the source could not be opened: nothing else is set
+  FileStamp Stamp;                    // the file read
+  bool Begun = false;                 // Begin agreed: the source was read
+  std::optional<RunError> ReadError;  // reading or closing the source failed
+  Extracted Got;
+  TextFacts Text;
+};
+
+// Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
+// answers true, reads and extracts the source with FI into FO, else closes
+// it. A failure of the source is kept in the outcome; one of FO raises.
+template <class BeginFn>
+SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, TextOut& FO,
+                         BeginFn&& Begin) {
+  SourceOutcome Out;
+  OsOpenedFile F = OsOpenRead(In, Name);
+  if (F.Error) {
+    Out.OpenError = F.Error;
+    return Out;
+  }
+  Out.Stamp = F.Stamp;
+  FI.Open(std::move(F.File));
+  try {
+    Out.Begun = Begin(static_cast<const SourceOutcome&>(Out));
+    if (Out.Begun) {
+      Out.Got = ExtractUnit(FI, FO, true, true);
+      Out.Text = FI.Facts();
+    }
+    FI.Close();
+  } catch (const RunError& E) {
+    FI.Abandon();
+    if (E.Unit != kSourceUnit) throw;
+    Out.ReadError = E;
+  }
+  return Out;
+}
+
+#endif  // TREVANT_APP_SOURCE_H_
