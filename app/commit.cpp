@@ -50,6 +50,10 @@ bool StillTheSource(const Run& R, std::string_view Name, const Prepared& P) {
 
 }  // namespace
 
+Skip SkipBeforeOpen(Run& R, std::size_t F, std::string_view Name, std::string_view OutFile) {
+  return SkipUnopened(R, Name, OutFile, !R.Sources.MoveTo(R.Found, F));
+}
+
 Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::string_view OutFile,
                         const Prepared* P) {
   Committed C;

@@ -26,4 +26,9 @@ struct Committed {
 Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::string_view OutFile,
                         const Prepared* P);
 
+// The skip that the names of match Name (in the listed folder F) and of its
+// documentation file OutFile give before the source is opened, as far as a
+// look at them tells; for a committer that would otherwise wait for a reader.
+Skip SkipBeforeOpen(Run& R, std::size_t F, std::string_view Name, std::string_view OutFile);
+
 #endif  // TREVANT_APP_COMMIT_H_

@@ -32,6 +32,12 @@ Prepared* ReadAhead::Take(std::size_t I) {
   return P.Is == Prepared::kReady ? &P : nullptr;
 }
 
+bool ReadAhead::Ready(std::size_t I) {
+  if (readers_.empty()) return true;
+  std::lock_guard<std::mutex> Lock(m_);
+  return slots_[I % kWindow].Is != Prepared::kPending;
+}
+
 void ReadAhead::Drop(std::size_t I) {
   if (readers_.empty()) return;
   slots_[I % kWindow].Stop.store(true, std::memory_order_relaxed);

@@ -56,6 +56,9 @@ class ReadAhead {
   // The prepared match I, waiting for it, or nullptr when the committer
   // reads it itself; I is the committer's next match. Valid until Done(I).
   Prepared* Take(std::size_t I);
+  // Whether Take(I) would answer at once: no readers, or match I prepared
+  // or handed back. A committer that would wait may first look for a skip.
+  bool Ready(std::size_t I);
   // The committer will not use match I: a reader at work on it stops at its
   // next read. Done(I) follows, as after a Take.
   void Drop(std::size_t I);

@@ -67,6 +67,9 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
   Committed C;
   C.Why = NameSkip(DestFile.view());
   if (C.Why == Skip::kNone) C.Why = FolderSkip;
+  // Rather than wait for a reader still at work on a file that will be
+  // skipped, the run looks at the names first.
+  if (C.Why == Skip::kNone && !Ahead.Ready(I)) C.Why = SkipBeforeOpen(R, F, Name, DestFile.view());
   if (C.Why != Skip::kNone) {
     Ahead.Drop(I);
   } else {

@@ -68,24 +68,6 @@ bool IsLink(const BY_HANDLE_FILE_INFORMATION& I) {
          ((I.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && I.nNumberOfLinks > 1);
 }
 
-bool OsIsShortOfResources(const OsError& E) {
-  return E.System == ERROR_TOO_MANY_OPEN_FILES || E.System == ERROR_NOT_ENOUGH_MEMORY ||
-         E.System == ERROR_OUTOFMEMORY || E.System == ERROR_NO_SYSTEM_RESOURCES;
-}
-
-std::string OsSystemErrorText(int System) {
-  wchar_t* Text = nullptr;
-  DWORD N = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(System), 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
-  if (N == 0 || Text == nullptr) return "System error " + std::to_string(System);
-  std::string S = Utf8FromUtf16(std::u16string_view(reinterpret_cast<char16_t*>(Text), N));
-  ::LocalFree(Text);
-  while (!S.empty() && (S.back() == '\n' || S.back() == '\r' || S.back() == ' ' || S.back() == '.'))
-    S.pop_back();
-  return S;
-}
-
 FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& I, const FileId& Id) {
   return {Id, (static_cast<std::uint64_t>(I.nFileSizeHigh) << 32) | I.nFileSizeLow,
           static_cast<std::int64_t>(
@@ -106,6 +88,24 @@ OsOpenedFolder FolderOn(HANDLE D, const std::wstring& Full, bool NoLink) {
 }
 
 }  // namespace
+
+bool OsIsShortOfResources(const OsError& E) {
+  return E.System == ERROR_TOO_MANY_OPEN_FILES || E.System == ERROR_NOT_ENOUGH_MEMORY ||
+         E.System == ERROR_OUTOFMEMORY || E.System == ERROR_NO_SYSTEM_RESOURCES;
+}
+
+std::string OsSystemErrorText(int System) {
+  wchar_t* Text = nullptr;
+  DWORD N = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(System), 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
+  if (N == 0 || Text == nullptr) return "System error " + std::to_string(System);
+  std::string S = Utf8FromUtf16(std::u16string_view(reinterpret_cast<char16_t*>(Text), N));
+  ::LocalFree(Text);
+  while (!S.empty() && (S.back() == '\n' || S.back() == '\r' || S.back() == ' ' || S.back() == '.'))
+    S.pop_back();
+  return S;
+}
 
 OsError OsFile::Close() {
   if (h_ == kNoHandle) return {};

@@ -6,16 +6,24 @@
 //   swap:NAME:OTHER  NAME becomes a second name of the file OTHER for the open
 //   fifo:NAME        NAME becomes a FIFO with a reader for the open
 //   pause:NAME:MARK  the first write to NAME makes the file MARK, then waits
-// Opens for reading are left alone, and so are creates but for pause.
+//   then:NAME:READ:FROM>TO,...  at the first open of NAME to be written, waits
+//                    (up to 3 s; not at all when READ is empty) until a file
+//                    named READ, opened for reading, has been closed, then
+//                    renames each FROM to TO and goes on with the open
+//   premake:NAME     a folder NAME is made at the very moment the tool makes it
+// Opens for reading are left alone, and so are creates but for pause and then.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,16 +55,55 @@ int RealOpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
 }
 
 int PausedFd = -1;
+std::atomic<int> ReadFd{-1};
+std::atomic<bool> ReadClosed{false}, Moved{false};
+
+// The renames of a then plan, once, after the read it waits for.
+void MoveThen() {
+  const Plan& P = ThePlan();
+  if (Moved.exchange(true)) return;
+  std::size_t Colon = P.Other.find(':');
+  std::string Wait = P.Other.substr(0, Colon), Moves = P.Other.substr(Colon + 1);
+  if (!Wait.empty()) {
+    auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!ReadClosed && std::chrono::steady_clock::now() < Until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (std::size_t At = 0; At < Moves.size();) {
+    std::size_t Comma = Moves.find(',', At);
+    std::string Move =
+        Moves.substr(At, Comma == std::string::npos ? std::string::npos : Comma - At);
+    std::size_t Arrow = Move.find('>');
+    ::rename(Move.substr(0, Arrow).c_str(), Move.substr(Arrow + 1).c_str());
+    At = Comma == std::string::npos ? Moves.size() : Comma + 1;
+  }
+}
 
 bool IsTheName(const char* Path) {
   const char* Base = std::strrchr(Path, '/');
   return ThePlan().Name == (Base ? Base + 1 : Path);
 }
 
+bool IsBaseName(const char* Path, const std::string& Name) {
+  const char* Base = std::strrchr(Path, '/');
+  return Name == (Base ? Base + 1 : Path);
+}
+
 int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
   const Plan& P = ThePlan();
   bool Writes = (Flags & O_ACCMODE) != O_RDONLY;
-  if (P.Kind.empty() || !Writes || !IsTheName(Path)) return RealOpenAt(Dir, Path, Flags, Mode);
+  if (P.Kind == "then") {
+    if (!Writes) {
+      int Fd = RealOpenAt(Dir, Path, Flags, Mode);
+      std::string Wait = P.Other.substr(0, P.Other.find(':'));
+      if (Fd >= 0 && !Wait.empty() && IsBaseName(Path, Wait)) ReadFd = Fd;
+      return Fd;
+    }
+    if (IsTheName(Path)) MoveThen();
+    return RealOpenAt(Dir, Path, Flags, Mode);
+  }
+  if (P.Kind.empty() || P.Kind == "premake" || !Writes || !IsTheName(Path))
+    return RealOpenAt(Dir, Path, Flags, Mode);
   if (P.Kind == "pause") {
     int Fd = RealOpenAt(Dir, Path, Flags, Mode);
     PausedFd = Fd;
@@ -107,4 +154,21 @@ extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
     for (;;) ::pause();  // until the test's break ends the process
   }
   return Real(Fd, Buf, N);
+}
+
+extern "C" int close(int Fd) {
+  using CloseFn = int (*)(int);
+  static auto Real = reinterpret_cast<CloseFn>(::dlsym(RTLD_NEXT, "close"));
+  if (Fd >= 0 && Fd == ReadFd.load()) {
+    ReadFd = -1;
+    ReadClosed = true;
+  }
+  return Real(Fd);
+}
+
+extern "C" int mkdirat(int Dir, const char* Path, mode_t Mode) {
+  using MkdirAtFn = int (*)(int, const char*, mode_t);
+  static auto Real = reinterpret_cast<MkdirAtFn>(::dlsym(RTLD_NEXT, "mkdirat"));
+  if (ThePlan().Kind == "premake" && IsTheName(Path)) Real(Dir, Path, Mode);
+  return Real(Dir, Path, Mode);
 }

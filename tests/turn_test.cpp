@@ -1,0 +1,255 @@
+// Every file is what a one-thread run would make at that file's turn, with
+// readers ahead or without: a source saved anew meanwhile, a folder swapped
+// under the run, a source that is a file the run wrote, a documentation
+// folder made by another run, a deep tree, the last free descriptors, and
+// work thrown away. Each race is made certain by the test library
+// (tests/shim.cpp); the suite runs each test both ways.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
+const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
+
+std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
+  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
+}
+
+std::string Skipped(const std::string& Source, const std::string& Dest, const std::string& Why) {
+  return Source + " -=> " + Dest + "  Skipped: " + Why + "\r\n";
+}
+
+// A unit whose documentation file is large enough to keep the run busy
+// while a reader goes ahead.
+std::string LargeUnit() {
+  std::vector<std::string> Lines = {"UNIT L;", "INTERFACE"};
+  for (int I = 0; I < 20000; ++I) Lines.push_back("PROCEDURE P" + std::to_string(I) + ";");
+  Lines.push_back("IMPLEMENTATION");
+  return Dos(Lines);
+}
+
+// The tool is lent one processor: it reads every source itself.
+void LendOneProcessor() {
+  cpu_set_t One;
+  CPU_ZERO(&One);
+  CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &One);
+  if (::sched_setaffinity(0, sizeof One, &One) != 0) ::_exit(123);
+}
+
+// Descriptors from 3 on closed, the limit set to Limit, and all but Free of
+// those under it taken.
+void LeaveFree(int Limit, int Free) {
+  ::close_range(3, ~0u, 0);
+  struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
+  ::setrlimit(RLIMIT_NOFILE, &L);
+  for (int Fd = 3; Fd < Limit - Free; ++Fd) ::dup2(0, Fd);
+}
+
+}  // namespace
+
+// An editor saves FOO.INT anew (a new file renamed over its name) after a
+// reader has read the old one: at its turn it is its own documentation
+// file's name, so it is skipped and keeps what the editor saved.
+TEST(Turn, ASourceSavedAnewMeanwhileIsSkippedAsTheSource) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  TempDir Dir, Elsewhere;
+  WriteFile(Dir / "A.PAS", LargeUnit());
+  WriteFile(Dir / "FOO.INT", kUnit);
+  const std::string Saved = Dos({"UNIT FOO;", "{ saved anew }"});
+  WriteFile(Elsewhere / "FOO.NEW", Saved);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*"};
+  const std::string Wait = OneThread() ? "" : "FOO.INT";
+  O.in_child = [&] { PreloadShim("then:A.INT:" + Wait + ":" + Elsewhere / "FOO.NEW>FOO.INT"); };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") +
+                       Skipped("FOO.INT", "FOO.INT", "the destination is the source file") +
+                       Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), Saved);
+}
+
+// The tree is swapped for another release under the run (the folder renamed
+// away, a new one put in its place) at the first create, while the folder
+// below it is still more files ahead than readers go: every file comes from
+// the tree the run listed.
+TEST(Turn, ATreeSwappedUnderTheRunIsStillTheOneListed) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  TempDir Dir;
+  std::string Want = Banner();
+  for (const char* Tree : {"src", "v2"}) {
+    ::mkdir((Dir / Tree).c_str(), 0755);
+    ::mkdir((Dir / Tree + "/sub").c_str(), 0755);
+    for (char C = 'A'; C <= 'L'; ++C) {
+      WriteFile(Dir / Tree + "/" + C + ".PAS", kUnit);
+      if (Tree == std::string("src"))
+        Want += Line(C + std::string(".PAS"), C + std::string(".INT"));
+    }
+    WriteFile(Dir / Tree + "/sub/B.PAS", Dos({"UNIT " + std::string(Tree) + ";"}));
+  }
+  ::mkdir((Dir / "doc").c_str(), 0755);
+  RunOptions O;
+  O.cwd = Dir / "doc";
+  O.args = {"-r", "../src/*.PAS"};
+  O.in_child = [] { PreloadShim("then:A.INT::../src>../v1,../v2>../src"); };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Want + Line("sub/B.PAS", "sub/B.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "doc/sub/B.INT"), Dos({"UNIT src;"}));
+}
+
+// B.PAS is a link to A.INT, which the run writes first: B.INT documents what
+// the run wrote there, not what a reader may have read before.
+TEST(Turn, ASourceThatIsAFileTheRunWroteIsReadAsWritten) {
+  SKIP_ON_WINDOWS_SIDE("a symbolic link made by the test");
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", kUnit);
+  WriteFile(Dir / "A.INT", Dos({"UNIT OLD;", "{ from before }"}));
+  ASSERT_EQ(::symlink("A.INT", (Dir / "B.PAS").c_str()), 0);
+  RunResult R = RunIn(Dir.path(), {"*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") + Line("B.PAS", "B.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "B.INT"), kUnitDoc);
+}
+
+// Another run into the same tree makes the documentation folder between
+// this run's look and its mkdir: the folder is entered, not a failure.
+TEST(Turn, ADocumentationFolderMadeMeanwhileIsEntered) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  TempDir Dir;
+  ::mkdir((Dir / "src").c_str(), 0755);
+  ::mkdir((Dir / "src/K").c_str(), 0755);
+  WriteFile(Dir / "src/K/K0.PAS", kUnit);
+  ::mkdir((Dir / "doc").c_str(), 0755);
+  RunOptions O;
+  O.cwd = Dir / "doc";
+  O.args = {"-r", "../src/*.PAS"};
+  O.in_child = [] { PreloadShim("premake:K"); };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("K/K0.PAS", "K/K0.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "doc/K/K0.INT"), kUnitDoc);
+}
+
+// A walk holds a few descriptors however deep the tree: a tree deeper than
+// the limit on open files is documented whole, and one that needs more than
+// a limit allows ends the run with error 4, never with files left out.
+TEST(Turn, ADeepTreeIsDocumentedWholeOrTheRunEndsWithError4) {
+  SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
+  struct Case {
+    int Depth, Limit;
+  } Cases[] = {{1100, 1024}, {120, 10}, {120, 8}};
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    std::string Path = Dir / "src", Below;
+    ::mkdir(Path.c_str(), 0755);
+    for (int I = 0; I < C.Depth; ++I) {
+      WriteFile(Path + "/U.PAS", kUnit);
+      Path += "/d";
+      Below += "d/";
+      ASSERT_EQ(::mkdir(Path.c_str(), 0755), 0);
+    }
+    ::mkdir((Dir / "doc").c_str(), 0755);
+    RunOptions O;
+    O.cwd = Dir / "doc";
+    O.args = {"-r", "../src/*.PAS"};
+    O.in_child = [&] { LeaveFree(C.Limit, C.Limit - 3); };
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << C.Depth << " under " << C.Limit << ": " << R.err;
+    EXPECT_EQ(R.err, "");
+    std::string Doc = Dir / "doc";
+    for (int I = 0; I < C.Depth; ++I, Doc += "/d")
+      if (!Exists(Doc + "/U.INT")) {
+        ADD_FAILURE() << C.Depth << " under " << C.Limit << ": level " << I << " missing";
+        break;
+      }
+  }
+  // Too few descriptors to list the folder at all.
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", kUnit);
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"*.PAS"};
+  O.in_child = [] { LeaveFree(4, 1); };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 4);
+  EXPECT_EQ(R.out, Banner() + "Runtime error 004 at 0003:0003.\r\n");
+  EXPECT_FALSE(Exists(Dir / "A.INT"));
+}
+
+// At a limit above any that could be counted one by one, with few
+// descriptors free, a run with readers ends as a one-thread run does.
+TEST(Turn, TheLastFreeDescriptorsEndTheRunAsInOneThread) {
+  SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
+  TempDir Dir;
+  constexpr int kFiles = 60;
+  auto Clean = [&] {
+    for (int I = 0; I < kFiles; ++I) ::unlink((Dir / "U" + std::to_string(I) + ".INT").c_str());
+  };
+  for (int I = 0; I < kFiles; ++I) WriteFile(Dir / "U" + std::to_string(I) + ".PAS", LargeUnit());
+  for (int Free = 0; Free <= 20; ++Free) {
+    Clean();
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"*.PAS"};
+    O.in_child = [&] { LeaveFree(5000, Free); };
+    RunResult Ahead = RunTool(O);
+    Clean();
+    O.in_child = [&] {
+      LendOneProcessor();
+      LeaveFree(5000, Free);
+    };
+    RunResult One = RunTool(O);
+    EXPECT_EQ(Ahead.exit_code, One.exit_code) << Free << " free";
+    EXPECT_EQ(Ahead.out, One.out) << Free << " free";
+    EXPECT_EQ(Ahead.err, One.err) << Free << " free";
+  }
+}
+
+// Work a one-thread run never does is not waited for: a huge source whose
+// match is skipped, or one after the run's failure, is not read to its end
+// (a sparse file of 256 GiB takes minutes to read).
+TEST(Turn, WorkThrownAwayIsNotWaitedFor) {
+  SKIP_ON_WINDOWS_SIDE("a sparse file made by the test");
+  struct Case {
+    const char* What;
+    std::vector<std::string> Args;
+    int Code;
+    std::string Out;
+  } Cases[] = {
+      {"a skip",
+       {"X*"},
+       0,
+       Skipped("X.INT", "X.INT", "the destination is the source file") + Totals(0)},
+      {"a failure", {"*.PAS"}, 5, "A.PAS -=> A.INTRuntime error 005 at 0002:0002.\r\n"},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    WriteFile(Dir / "A.PAS", kUnit);
+    ::mkdir((Dir / "A.INT").c_str(), 0755);
+    for (const char* Huge : {"B.PAS", "X.INT"}) {
+      int Fd = ::open((Dir / Huge).c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(Fd, 0);
+      ASSERT_EQ(::ftruncate(Fd, off_t{256} << 30), 0);
+      ::close(Fd);
+    }
+    auto Start = std::chrono::steady_clock::now();
+    RunResult R = RunIn(Dir.path(), C.Args);
+    auto Took = std::chrono::steady_clock::now() - Start;
+    EXPECT_EQ(R.exit_code, C.Code) << C.What;
+    EXPECT_EQ(R.out, Banner() + C.Out) << C.What;
+    EXPECT_LT(Took, std::chrono::seconds(20)) << C.What;
+  }
+}
