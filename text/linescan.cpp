@@ -1,6 +1,7 @@
 #include "text/linescan.h"
 
 #include <bit>
+#include <type_traits>
 
 #include "text/vector.h"
 
@@ -21,6 +22,9 @@ struct WordMasks {
   std::uint64_t Cr = 0, Watched = 0, Gap = 0, Lf = 0, Sp = 0;
   bool CtrlZ = false;
 };
+// The masks of a word whose LFs and spaces apart are left zero (only Gap
+// holds them): a type of its own, which the exact pass refuses.
+struct GapWordMasks : WordMasks {};
 
 // A word of Len < 64 bytes, or one that holds a Ctrl-Z: byte by byte, up to
 // the Ctrl-Z. Returns where it stopped.
@@ -55,9 +59,9 @@ bool LeadsItsLine(const char* Buf, std::size_t P, LineEndBytes B) {
   return Before == kCr || (Before == kLf && (P == 1 || Buf[P - 2] == kCr));
 }
 
-WordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
+GapWordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
 #if defined(__SSE2__)
-  WordMasks M;
+  GapWordMasks M;
   const __m128i Cr = _mm_set1_epi8(B.End), Lf = _mm_set1_epi8(B.After), Sp = _mm_set1_epi8(kSpace);
   const __m128i Z = _mm_set1_epi8(kCtrlZ);
   const __m128i W0 = _mm_set1_epi8(W[0]), W1 = _mm_set1_epi8(W[1]), W2 = _mm_set1_epi8(W[2]),
@@ -80,7 +84,7 @@ WordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
   M.CtrlZ = _mm_movemask_epi8(AnyZ) != 0;
   return M;
 #else
-  WordMasks M;
+  GapWordMasks M;
   M.CtrlZ = MaskTail(P, 64, W, B, M) < 64;
   return M;
 #endif
@@ -99,6 +103,8 @@ template <bool Exact, class MaskFn>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
                                                   WatchedBytes Watch, LineEndBytes B,
                                                   MaskFn MaskFull, LineMarks& Marks) {
+  static_assert(!(Exact && std::is_same_v<decltype(MaskFull(Buf)), GapWordMasks>),
+                "the exact pass needs the LF and space masks of every word");
   std::uint64_t* CrOut = Marks.Cr;
   std::uint16_t* LedAt = Marks.LedAt;
   std::size_t Count = 0;

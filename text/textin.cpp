@@ -11,34 +11,41 @@
 
 // How reading works.
 //
+// A file is DOS text or Unix text, told once from its first 64 KiB (EndsOf):
+// DOS lines end at CR (an LF right after it belongs to the line end), Unix
+// lines at LF. Below, the byte that ends a line is called its "CR" whichever
+// it is (eol_.End; eol_.After is the byte that may follow it and belongs to
+// the line end, LF in DOS text and CR before the LF in Unix text).
+//
 // The file is read 64 KiB at a time into buf_. One pass over each buffer
 // (MarkLines) leaves beside it a bit array cr_, a bit per byte marking every
-// CR, and led_at_, the places of the watched bytes that lead their line: the
-// first byte of the line after its spaces, where the LF right after a CR
-// belongs to the line end. The pass finds, with vector compares, the watched
-// bytes that follow a space, a CR or an LF; only those few are walked back
-// over their spaces to see that a line starts there (watched letters, which
-// follow spaces everywhere, get the leads of whole words computed instead).
-// A Ctrl-Z cuts the buffer short and ends the input. A Watch of other bytes
-// lists the rest of the buffer again. For example, with C a CR, L an LF, and
-// ( watched:
+// line-ending byte, and led_at_, the places of the watched bytes that lead
+// their line: the first byte of the line after its spaces. The pass finds,
+// with vector compares, the watched bytes that follow a space or a line-end
+// byte; only those few are walked back over their spaces to see that a line
+// starts there (watched letters, which follow spaces everywhere, get the
+// leads of whole words computed instead). A Ctrl-Z cuts the buffer short and
+// ends the input. A Watch of other bytes lists the rest of the buffer again.
+// For example, in DOS text, with C a CR, L an LF, and ( watched:
 //
 //   bytes    U N I T   A ; C L     ( * - C L   x (   C L
 //   cr_      . . . . . . . 1 . . . . . . 1 . . . . . 1 .
 //   led_at_  the place of the first ( only: the second follows an x
 //
-// ReadLn takes the lowest CR mark at or after pos_ (cur_ holds the marks of
+// ReadLn takes the lowest mark at or after pos_ (cur_ holds the marks of
 // word w_ not yet used): the line is the bytes before it, cut to 255, and the
-// next line starts after it and its LF (PassLineEnd). A line whose CR is not
-// in the buffer is gathered in line_ across reads (ReadLnSlow); a CR that ends
-// the buffer leaves skip_lf_ set, so that an LF that starts the next one is
-// dropped.
+// next line starts after its line end (PassLineEnd). A line whose end is not
+// in the buffer is gathered in line_ across reads (ReadLnSlow); in DOS text a
+// CR that ends the buffer leaves skip_lf_ set, so that an LF that starts the
+// next one is dropped.
 //
 // A caller that wants only the lines led by a few bytes gets the next such
 // line from led_at_ when the buffer was listed for all of them, or else by
-// looking at the lead of each line in turn; every line that ends before it is passed over,
-// or handed out as a run: lines of at most 255 bytes that end in CR LF read
-// and write as the same bytes, so the caller writes such a run with one copy.
+// looking at the lead of each line in turn; every line that ends before it is
+// passed over, or handed out as a run: whole lines of at most 255 bytes, with
+// their line ends as read (in DOS text only lines that end in CR LF), which
+// the writer puts out with CR LF in one copy (TextOut::WriteLines gives a
+// Unix line its CR).
 
 namespace {
 
