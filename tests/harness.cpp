@@ -47,6 +47,9 @@ void BecomeNobody() {
 
 std::string OpenToAll(const TempDir& Dir) {
   ::chmod(Dir.path().c_str(), 0777);
+  // The Windows tool is the one named in the environment, which whoever runs
+  // the tests as another user has made that user's to run.
+  if (WindowsSide()) return "";
   std::string Copy = Dir / "tool";
   WriteFile(Copy, ReadFile(ToolBinary()));
   ::chmod(Copy.c_str(), 0755);

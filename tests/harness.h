@@ -55,7 +55,8 @@ bool IsRoot();
 void BecomeNobody();
 
 // Makes Dir writable by any user and puts there a copy of the tool that any
-// user can run, wherever the build is; returns the copy's path.
+// user can run, wherever the build is; returns the copy's path. On the Windows
+// side it returns "", the tool run being the one the environment names.
 std::string OpenToAll(const TempDir& Dir);
 
 // In the child: preloads the test library that makes a race certain, with
