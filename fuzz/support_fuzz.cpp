@@ -31,25 +31,71 @@ bool EqCi(char A, char B) {
   return ModelUpper(A) == ModelUpper(B);
 }
 
-// The matching rules written as a recursion over (pattern, name) positions.
+// The length of the UTF-8 sequence at N[J], by the table of well-formed
+// sequences (the surrogates' ED A0..BF xx kept), or 0 where none starts.
+std::size_t ModelSequence(std::string_view N, std::size_t J) {
+  struct Form {
+    unsigned char Lead0, Lead1, Second0, Second1;
+    std::size_t Length;
+  } static const Forms[] = {
+      {0x00, 0x7F, 0, 0, 1},       {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+      {0xE1, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4},
+      {0xF4, 0xF4, 0x80, 0x8F, 4},
+  };
+  auto Byte = [&](std::size_t K) { return static_cast<unsigned char>(N[J + K]); };
+  for (const Form& F : Forms) {
+    if (Byte(0) < F.Lead0 || Byte(0) > F.Lead1) continue;
+    if (J + F.Length > N.size()) return 0;
+    if (F.Length > 1 && (Byte(1) < F.Second0 || Byte(1) > F.Second1)) return 0;
+    for (std::size_t K = 2; K < F.Length; ++K)
+      if (Byte(K) < 0x80 || Byte(K) > 0xBF) return 0;
+    return F.Length;
+  }
+  return 0;
+}
+
+// The name's characters, as their lengths in bytes: the code points of a name
+// that is UTF-8 throughout, else its bytes.
+std::vector<std::size_t> ModelCharacters(std::string_view N) {
+  std::vector<std::size_t> Lengths;
+  for (std::size_t J = 0; J < N.size();) {
+    std::size_t L = ModelSequence(N, J);
+    if (L == 0) return std::vector<std::size_t>(N.size(), 1);
+    Lengths.push_back(L);
+    J += L;
+  }
+  return Lengths;
+}
+
+// The matching rules written as a recursion over (pattern position, name
+// character) pairs: a ? takes one character, and a character of several bytes
+// matches only those bytes in the pattern.
 bool Reference(std::string_view P, std::string_view N) {
-  std::vector<signed char> Memo((P.size() + 1) * (N.size() + 1), -1);
+  const std::vector<std::size_t> Lengths = ModelCharacters(N);
+  std::vector<std::size_t> Starts(1, 0);
+  for (std::size_t L : Lengths) Starts.push_back(Starts.back() + L);
+  const std::size_t Chars = Lengths.size();
+  std::vector<signed char> Memo((P.size() + 1) * (Chars + 1), -1);
   auto Optional = [&](std::size_t I) {
     while (I < P.size() && P[I] == '?') ++I;
     return I == P.size() || P[I] == '.';
   };
+  auto Same = [&](std::size_t I, std::size_t J) {
+    if (Lengths[J] == 1) return EqCi(P[I], N[Starts[J]]);
+    return P.substr(I, Lengths[J]) == N.substr(Starts[J], Lengths[J]);
+  };
   auto Go = [&](auto&& Self, std::size_t I, std::size_t J) -> bool {
-    signed char& M = Memo[I * (N.size() + 1) + J];
+    signed char& M = Memo[I * (Chars + 1) + J];
     if (M >= 0) return M;
     bool R;
     if (I == P.size())
-      R = J == N.size();
+      R = J == Chars;
     else if (P[I] == '*')
-      R = Self(Self, I + 1, J) || (J < N.size() && Self(Self, I, J + 1));
+      R = Self(Self, I + 1, J) || (J < Chars && Self(Self, I, J + 1));
     else if (P[I] == '?')
-      R = (J < N.size() && Self(Self, I + 1, J + 1)) || (Optional(I) && Self(Self, I + 1, J));
+      R = (J < Chars && Self(Self, I + 1, J + 1)) || (Optional(I) && Self(Self, I + 1, J));
     else
-      R = J < N.size() && EqCi(P[I], N[J]) && Self(Self, I + 1, J + 1);
+      R = J < Chars && Same(I, J) && Self(Self, I + Lengths[J], J + 1);
     M = R;
     return R;
   };

@@ -45,39 +45,45 @@ std::string Utf8FromUtf16(std::u16string_view S) {
   return Out;
 }
 
+Utf8Char Utf8CharAt(std::string_view S, std::size_t At) {
+  auto B = static_cast<unsigned char>(S[At]);
+  std::size_t Len = B < 0x80                ? 1
+                    : B >= 0xC2 && B < 0xE0 ? 2
+                    : B >= 0xE0 && B < 0xF0 ? 3
+                    : B >= 0xF0 && B < 0xF5 ? 4
+                                            : 0;
+  if (Len == 0 || At + Len > S.size()) return {0, 0};
+  std::uint32_t C = Len == 1 ? B : Len == 2 ? B & 0x1F : Len == 3 ? B & 0x0F : B & 0x07;
+  for (std::size_t K = 1; K < Len; ++K) {
+    auto T = static_cast<unsigned char>(S[At + K]);
+    if ((T & 0xC0) != 0x80) return {0, 0};
+    C = C << 6 | (T & 0x3F);
+  }
+  // Overlong forms and values past U+10FFFF are not UTF-8; surrogates are
+  // kept, so that a name's lone surrogate comes back.
+  if ((Len == 3 && C < 0x800) || (Len == 4 && (C < 0x10000 || C > 0x10FFFF))) return {0, 0};
+  return {static_cast<char32_t>(C), Len};
+}
+
 std::u16string Utf16FromUtf8(std::string_view S) {
   std::u16string Out;
   Out.reserve(S.size());
   std::size_t I = 0;
   while (I < S.size()) {
-    auto B = static_cast<unsigned char>(S[I]);
-    std::size_t Len = B < 0x80                ? 1
-                      : B >= 0xC2 && B < 0xE0 ? 2
-                      : B >= 0xE0 && B < 0xF0 ? 3
-                      : B >= 0xF0 && B < 0xF5 ? 4
-                                              : 0;
-    std::uint32_t C = Len == 1 ? B : Len == 2 ? B & 0x1F : Len == 3 ? B & 0x0F : B & 0x07;
-    bool Ok = Len != 0 && I + Len <= S.size();
-    for (std::size_t K = 1; Ok && K < Len; ++K) {
-      auto T = static_cast<unsigned char>(S[I + K]);
-      Ok = (T & 0xC0) == 0x80;
-      C = C << 6 | (T & 0x3F);
-    }
-    // Overlong forms and values past U+10FFFF are not UTF-8; surrogates are
-    // kept, so that a name's lone surrogate comes back.
-    if (Ok && ((Len == 3 && C < 0x800) || (Len == 4 && (C < 0x10000 || C > 0x10FFFF)))) Ok = false;
-    if (!Ok) {
+    Utf8Char U = Utf8CharAt(S, I);
+    if (U.Length == 0) {
       Out.push_back(u'\uFFFD');
       ++I;
       continue;
     }
+    std::uint32_t C = U.Code;
     if (C >= 0x10000) {
       Out.push_back(static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10)));
       Out.push_back(static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF)));
     } else {
       Out.push_back(static_cast<char16_t>(C));
     }
-    I += Len;
+    I += U.Length;
   }
   return Out;
 }

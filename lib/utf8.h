@@ -5,10 +5,20 @@
 #ifndef TREVANT_LIB_UTF8_H_
 #define TREVANT_LIB_UTF8_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 std::string Utf8FromUtf16(std::u16string_view S);
 std::u16string Utf16FromUtf8(std::string_view S);
+
+// The character whose UTF-8 (or a lone surrogate's three bytes) starts at
+// S[At], At < S.size(), and its length in bytes: 1 to 4, or 0 where no valid
+// sequence starts.
+struct Utf8Char {
+  char32_t Code;
+  std::size_t Length;
+};
+Utf8Char Utf8CharAt(std::string_view S, std::size_t At);
 
 #endif  // TREVANT_LIB_UTF8_H_
