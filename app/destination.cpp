@@ -13,11 +13,16 @@ namespace {
 }  // namespace
 
 // The current folder is named as such, not held: it may be one that can be
-// written but not read, and a run holds no descriptor it does not need.
-Destination::Destination() = default;
+// written but not read, and a run holds no descriptor it does not need. Its
+// identity is taken once, from the folder opened for the moment, or else
+// from a look at it.
+Destination::Destination() {
+  OsOpenedFolder Here = OsOpenFolder("");
+  root_id_ = Here.Error ? OsLookUp(root_, ".").Stamp.Id : Here.Folder.Id();
+}
 
 FileId Destination::FolderId() const {
-  return here_ == &root_ ? OsLookUp(root_, ".").Stamp.Id : here_->Id();
+  return here_ == &root_ ? root_id_ : here_->Id();
 }
 
 Skip Destination::OnTheWay(const NameInfo& I) {

@@ -36,7 +36,8 @@ class Destination {
   static Skip OnTheWay(const NameInfo& I);
   void Enter(std::string_view Name);
 
-  OsFolder root_;    // the current folder
+  OsFolder root_;  // the current folder
+  FileId root_id_;
   OsFolder folder_;  // the deepest folder entered below the root
   const OsFolder* here_ = &root_;
   std::string below_;

@@ -49,21 +49,21 @@ TEST(Names, ANameOutsideAnyCodePageIsDocumentedAsItself) {
   EXPECT_EQ(ReadFile(Dir / (Zhuk + ".INT")), kUnitDoc);
 }
 
-// Letters beyond ASCII: the Windows side folds their case as the system does;
-// elsewhere such a byte matches only itself.
-TEST(Names, EachSideKeepsItsOwnCaseRuleForLettersBeyondAscii) {
+// Letters beyond ASCII match only themselves, on every side: the tool's own
+// rule decides, never the system's search.
+TEST(Names, LettersBeyondAsciiMatchOnlyThemselvesOnEverySide) {
   TempDir Dir;
   const std::string Ecole =
       "\xC3\xA9"
       "cole.pas";  // école.pas
   WriteFile(Dir / Ecole, kUnit);
-  RunResult R = RunIn(Dir.path(), {"\xC3\x89*"});  // É*
-  EXPECT_EQ(R.out, Banner() +
-                       (WindowsSide() ? Line(Ecole,
-                                             "\xC3\xA9"
-                                             "cole.INT")
-                                      : "") +
-                       kTotals);
+  EXPECT_EQ(RunIn(Dir.path(), {"\xC3\x89*"}).out, Banner() + kTotals);  // É*
+  EXPECT_EQ(RunIn(Dir.path(), {"\xC3\xA9*"}).out,                       // é*
+            Banner() +
+                Line(Ecole,
+                     "\xC3\xA9"
+                     "cole.INT") +
+                kTotals);
 }
 
 TEST(Names, OnlyTheLongNameMatches) {
