@@ -93,6 +93,23 @@ TEST(Safety, ADeadStandardOutputStopsTheRunBeforeAnyFileIsMade) {
     if (!WindowsSide()) {
       EXPECT_EQ(R.err, Said + C.Reason + "\n") << C.What;
     }
+    // Quiet, nothing is written there: its state cannot end the run.
+    TwoUnits Quiet;
+    RunOptions Q;
+    Q.cwd = Quiet.Dir.path();
+    Q.args = {"-q", "*.PAS"};
+    Fd = C.Output();
+    if (Fd >= 0) {
+      Q.stdout_fd = Fd;
+    } else {
+      Q.stdout_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      Q.in_child = [] { ::close(STDOUT_FILENO); };
+    }
+    R = RunTool(Q);
+    ::close(Q.stdout_fd);
+    EXPECT_EQ(R.exit_code, 0) << C.What << ", quiet";
+    EXPECT_EQ(R.err, "") << C.What << ", quiet";
+    EXPECT_EQ(ReadFile(Quiet.Dir / "B.INT"), kUnitDoc) << C.What << ", quiet";
   }
 }
 
