@@ -7,7 +7,8 @@
 #include "app/diagnostics.h"
 #include "app/extractor.h"
 #include "app/help.h"
-#include "lib/doshu.h"
+#include "lib/bounded_string.h"
+#include "lib/docname.h"
 #include "lib/exitcode.h"
 #include "lib/runerror.h"
 #include "lib/shownname.h"
@@ -224,22 +225,22 @@ namespace {
 // what the source showed of itself, on standard error.
 void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::string_view Name,
                  std::size_t I) {
-  static const LongString Mask("*.INT");
-  LongString DestFile = MaskWildcards(LongString(Name), Mask);
+  // The documentation file's name (lib/docname).
+  const std::string DestFile = DocNameOf(Name);
   R.Source.assign(Dir).append(Below).append(Name);
-  R.Dest.assign(Below).append(DestFile.view());
+  R.Dest.assign(Below).append(DestFile);
   R.Shown.clear();
   AppendShownName(Below, R.Shown);
   AppendShownName(Name, R.Shown);
   R.Shown.append(" -=> ");
   AppendShownName(R.Dest, R.Shown);
   R.Con.Write(R.Shown);
-  Skip K = NameSkip(DestFile.view());
+  Skip K = NameSkip(DestFile);
   if (K == Skip::kNone) K = R.DestSkip;
   if (K == Skip::kNone) {
     Prepared* P = R.Ahead != nullptr ? &R.Ahead->Take(I) : nullptr;
     if (P != nullptr && P->Is == Prepared::kYours) P = nullptr;
-    K = GrabInterface(R, true, true, Below, Name, DestFile.view(), P);
+    K = GrabInterface(R, true, true, Below, Name, DestFile, P);
   }
   if (R.Ahead != nullptr) R.Ahead->Done(I);
   if (K == Skip::kNone) {
