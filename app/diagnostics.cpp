@@ -63,15 +63,8 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
                        : "each is an ordinary line; the first is not the ",
          X.TabLedWord, " line it looks like (only spaces may lead a keyword or delimiter)"});
   }
-  for (const OddBlock& B : X.OddBlocks) {
-    std::string Shown = Quoted(ShownName(B.Line));
-    SayAboutSourceLine(
-        R, Line, Say,
-        {"line ", Number(B.Opened), " opens a documentation block with ", Shown,
-         ", which also ends its comment; the block runs to ",
-         B.Closed != 0 ? "line " + Number(B.Closed) : std::string("the end of the file")});
-  }
-  if (!X.FoundImp) {
+  // A program or a library has no implementation part to look for.
+  if (!X.FoundImp && !X.ProgramOrLibrary) {
     SayAboutSourceLine(R, Line, Say,
                        {"no IMPLEMENTATION line was found (the keyword must stand alone on its "
                         "line, with only spaces around it), so the whole unit was copied to "},

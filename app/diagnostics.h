@@ -28,8 +28,8 @@ struct SourceReport {
 };
 
 // After a unit's progress line: mixed line ends, lines cut, lines led by a
-// tab, blocks opened by a closed comment, no IMPLEMENTATION line, a block
-// left open. Line is room for the words, kept by the caller between sources.
+// tab, no IMPLEMENTATION line (but in a program or a library), a block left
+// open. Line is room for the words, kept by the caller between sources.
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say);
 
 // Why nothing matched the specification WildCard, as far as its listing S

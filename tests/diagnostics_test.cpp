@@ -205,12 +205,6 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: line 3 and 1 more are led by a tab, so each is an ordinary line; the "
        "first is not the (*- line it looks like (only spaces may lead a keyword or delimiter)"},
-      {"a separator comment opens a block",
-       {"*.PAS"},
-       With(Dos({"UNIT U;", "IMPLEMENTATION", "  (*------*)  ", "VAR Secret: INTEGER;", "-*)"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
-       "trevant: FOO.PAS: line 3 opens a documentation block with '(*------*)', which also "
-       "ends its comment; the block runs to line 5"},
       {"no IMPLEMENTATION line",
        {"*.PAS"},
        With(Dos({"UNIT U;", "Implementation // note"})),
@@ -234,6 +228,27 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
        5},
   };
   for (const Case& C : Cases) Check(C);
+}
+
+// A program or a library has no IMPLEMENTATION line to miss, and a line that
+// opens and closes its comment opens no block: neither is worth a note. A
+// unit without IMPLEMENTATION still gets its note.
+TEST(Diagnostics, ProgramsLibrariesAndSeparatorCommentsBringNoNote) {
+  TempDir Dir;
+  WriteFile(Dir / "fpmake.pp", Dos({"{$mode objfpc}{$H+}", "program fpmake;", "begin", "end."}));
+  WriteFile(Dir / "plugin.pp", Dos({"{ Copyright notice", "}", "LIBRARY plugin;", "exports X;"}));
+  WriteFile(Dir / "sep.pp", Dos({"UNIT Sep;", "INTERFACE", "IMPLEMENTATION", "(*------*)",
+                                 "VAR Secret: INTEGER;", "-*)", "  (*- x -*)", "Private;"}));
+  WriteFile(Dir / "unit.pp", Dos({"unit U;", "interface"}));
+  RunResult R = RunIn(Dir.path(), {"*.pp"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ErrLines(R.err), std::vector<std::string>{
+                                 "trevant: unit.pp: no IMPLEMENTATION line was found (the keyword "
+                                 "must stand alone on its line, with only spaces around it), so "
+                                 "the whole unit was copied to unit.INT"});
+  EXPECT_EQ(ReadFile(Dir / "fpmake.INT"), ReadFile(Dir / "fpmake.pp"));
+  EXPECT_EQ(ReadFile(Dir / "plugin.INT"), ReadFile(Dir / "plugin.pp"));
+  EXPECT_EQ(ReadFile(Dir / "sep.INT"), Dos({"UNIT Sep;"}));
 }
 
 // The standard output's console is kept whole while standard error fails.
