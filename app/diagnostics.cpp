@@ -117,6 +117,39 @@ void SayAboutUsage(const SayFn& Say) {
       " (trevant --help tells more)");
 }
 
+void SayAboutCommandLine(const CommandLine& C, const SayFn& Say) {
+  const std::string Word(C.WrongWord);
+  const std::string AsFile =
+      "; to document a file of that name, put -- before it: trevant -- " + Quoted(Word);
+  switch (C.Wrong) {
+    case CommandLine::kUnknownOption:
+      Say("trevant: unknown option " + Quoted(ShownName(Word)) + AsFile);
+      break;
+    case CommandLine::kNotAlone:
+      Say("trevant: " + Word + " is an option only as the only word" + AsFile);
+      break;
+    case CommandLine::kNeedsFolder:
+      Say("trevant: " + Word + " needs the folder to write the documentation files below; " +
+          "for example: trevant " + (Word == "-o" ? "-o doc " : Word + "=doc ") +
+          Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kBadText:
+      Say("trevant: --text takes dos or unix, not " + Quoted(ShownName(Word)) +
+          "; for example: trevant --text=unix " + Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kNone:
+      break;
+  }
+}
+
+void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
+                  const SayFn& Say) {
+  constexpr std::string_view kLead = "  Skipped: ";
+  if (Why.starts_with(kLead)) Why.remove_prefix(kLead.size());
+  Line.assign("trevant: ").append(Shown).append(": skipped: ").append(Why);
+  Say(Line);
+}
+
 void SayAboutError(const RunError& E, std::string_view Source, std::string_view Dest,
                    std::string_view Dir, const SayFn& Say) {
   std::string Who;

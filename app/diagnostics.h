@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/commandline.h"
 #include "app/extractor.h"
 #include "lib/runerror.h"
 #include "os/findfile.h"
@@ -43,6 +44,14 @@ void SayAboutUnopenedFolder(std::string_view Dir, std::string_view Below, OsErro
 
 // Why the usage line was printed: no file specification was given.
 void SayAboutUsage(const SayFn& Say);
+
+// What is wrong with a command line that is refused (C.What is kError).
+void SayAboutCommandLine(const CommandLine& C, const SayFn& Say);
+
+// A match skipped, in a quiet run: Shown is the console's "SOURCE -=> DEST"
+// as shown, Why the console's words for the skip. Line is room for the words.
+void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
+                  const SayFn& Say);
 
 // Beside the run-time error line: the file (the source Source, the
 // documentation file Dest, or the folder Dir searched), the operation, the

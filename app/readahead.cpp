@@ -7,8 +7,8 @@
 #include "text/textin.h"
 #include "text/textout.h"
 
-ReadAhead::ReadAhead(const Listing& L, std::size_t Readers)
-    : L_(L), Slots_(kWindow), SpecOf_(L.Folders.size()) {
+ReadAhead::ReadAhead(const Listing& L, std::size_t Readers, LineEnds Text)
+    : L_(L), Text_(Text), Slots_(kWindow), SpecOf_(L.Folders.size()) {
   for (std::size_t S = 0; S < L.Specs.size(); ++S)
     for (std::size_t F = L.Specs[S].FirstFolder; F < L.Specs[S].EndFolder; ++F) SpecOf_[F] = S;
   for (std::size_t R = 0; R < Readers; ++R) Readers_.emplace_back([this] { Work(); });
@@ -65,6 +65,7 @@ void ReadAhead::Done(std::size_t I) {
 void ReadAhead::Work() {
   TextIn FI(kSourceUnit);
   TextOut FO(kDocUnit, 4096);
+  FO.SetEnds(Text_);
   OsFolder Folder;
   std::size_t FolderAt = ~std::size_t{0};
   for (;;) {

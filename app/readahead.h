@@ -44,8 +44,8 @@ class ReadAhead {
   static constexpr std::size_t kWindow = 8;  // files read ahead at most
 
   // Starts Readers threads over the matches of L, which must not change
-  // while they run.
-  ReadAhead(const Listing& L, std::size_t Readers);
+  // while they run; they write the documentation in the text Text.
+  ReadAhead(const Listing& L, std::size_t Readers, LineEnds Text = LineEnds::kDos);
   ~ReadAhead();  // stops the readers and waits for them
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -66,6 +66,7 @@ class ReadAhead {
                           std::size_t& FolderAt);
 
   const Listing& L_;
+  const LineEnds Text_;
   std::vector<Prepared> Slots_;
   std::vector<std::size_t> SpecOf_;  // the specification of each folder
   std::mutex M_;

@@ -7,6 +7,7 @@
 #include "app/diagnostics.h"
 #include "app/extractor.h"
 #include "app/help.h"
+#include "app/outcome.h"
 #include "lib/bounded_string.h"
 #include "lib/docname.h"
 #include "lib/exitcode.h"
@@ -14,6 +15,7 @@
 #include "lib/shownname.h"
 #include "os/findfile.h"
 #include "os/osfile.h"
+#include "os/outputfolder.h"
 
 namespace {
 
@@ -100,12 +102,20 @@ std::size_t FolderCount(std::string_view Below) {
   return N;
 }
 
-// Moves F into the folder Name in it, or says why it cannot.
-OsError Enter(OsFolder& F, std::string_view Name) {
+// Closes the documentation folder at work, unless it is the root of the
+// documentation folders, which the run holds to its end (-o).
+void CloseDestDir(Run& R) {
+  if (R.DestDir.H != R.DocRoot.H) OsCloseFolder(&R.DestDir);
+  R.DestDir = OsFolder();
+}
+
+// Moves the documentation folder at work into the folder Name in it, or says
+// why it cannot.
+OsError Enter(Run& R, std::string_view Name) {
   OsFolder Next;
-  OsError E = OsEnterFolder(F, Name, &Next);
-  OsCloseFolder(&F);
-  F = Next;
+  OsError E = OsEnterFolder(R.DestDir, Name, &Next);
+  CloseDestDir(R);
+  R.DestDir = Next;
   return E;
 }
 
@@ -121,10 +131,11 @@ void EnterSourceFolder(Run& R, std::string_view Below, OsError SpecDirError) {
 }
 
 // Enters the documentation folders of Below that already exist, from the
-// current folder on, up to the first that does not; a folder on the way
-// that is a link or no folder skips every file of Below.
+// root of the documentation folders on, up to the first that does not; a
+// folder on the way that is a link or no folder skips every file of Below.
 void EnterDocFolders(Run& R, std::string_view Below) {
-  OsCloseFolder(&R.DestDir);
+  CloseDestDir(R);
+  R.DestDir = R.DocRoot;
   R.DestAt = 0;
   R.DestSkip = Skip::kNone;
   bool Missing = false;
@@ -136,7 +147,7 @@ void EnterDocFolders(Run& R, std::string_view Below) {
     } else if (I.Kind != NameKind::kFolder || I.Link) {
       R.DestSkip =
           I.Kind == NameKind::kOther && I.Link ? Skip::kFolderLink : Skip::kFolderNotFolder;
-    } else if (OsError E = Enter(R.DestDir, Name)) {
+    } else if (OsError E = Enter(R, Name)) {
       Fail(E, kDocUnit, kOpCreate);
     } else {
       ++R.DestAt;
@@ -150,7 +161,7 @@ void MakeDocFolders(Run& R, std::string_view Below) {
   ForEachFolder(Below, [&](std::string_view Name) {
     if (I++ < R.DestAt) return;
     if (OsError E = OsMakeFolder(R.DestDir, Name)) Fail(E, kDocUnit, kOpCreate);
-    if (OsError E = Enter(R.DestDir, Name)) Fail(E, kDocUnit, kOpCreate);
+    if (OsError E = Enter(R, Name)) Fail(E, kDocUnit, kOpCreate);
     ++R.DestAt;
   });
 }
@@ -160,7 +171,8 @@ void MakeDocFolders(Run& R, std::string_view Below) {
 Run::~Run() {
   OsCloseFolder(&SpecDir);
   OsCloseFolder(&SubDir);
-  OsCloseFolder(&DestDir);
+  CloseDestDir(*this);
+  OsCloseFolder(&DocRoot);
 }
 
 Skip GrabInterface(Run& R, bool IncPreFace, bool GetComments, std::string_view Below,
@@ -228,7 +240,7 @@ void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::stri
   // The documentation file's name (lib/docname).
   const std::string DestFile = DocNameOf(Name);
   R.Source.assign(Dir).append(Below).append(Name);
-  R.Dest.assign(Below).append(DestFile);
+  R.Dest.assign(R.DocPrefix).append(Below).append(DestFile);
   R.Shown.clear();
   AppendShownName(Below, R.Shown);
   AppendShownName(Name, R.Shown);
@@ -250,7 +262,14 @@ void DocumentOne(Run& R, std::string_view Dir, std::string_view Below, std::stri
     R.Con.Write(SkipWords(K));
   }
   R.Con.WriteLn();
-  if (K != Skip::kNone || R.Quiet) return;
+  if (K != Skip::kNone) {
+    ++R.NotDone;
+    // Quiet, the skip is said on standard error instead, so that no unit
+    // goes missing without a word.
+    if (R.Quiet) SayAboutSkip(R.Shown, SkipWords(K), R.Said, R.Say);
+    return;
+  }
+  if (R.Quiet) return;
   R.Read.Source = R.Source;
   R.Read.Dest = R.Dest;
   R.Read.Got = &R.Last;
@@ -275,14 +294,18 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   R.Written.Reserve(Found.Names.size());
   // Readers ahead, when the machine lends them; the run commits every file.
   std::optional<ReadAhead> Ahead;
-  if (std::size_t Readers = ReadAhead::ReadersFor(Found)) Ahead.emplace(Found, Readers);
+  if (std::size_t Readers = ReadAhead::ReadersFor(Found))
+    Ahead.emplace(Found, Readers, R.FO.Ends());
   R.Ahead = Ahead ? &*Ahead : nullptr;
   for (R.SpecAt = 0; R.SpecAt < Found.Specs.size(); ++R.SpecAt) {
     const ListedSpec& Spec = Found.Specs[R.SpecAt];
     if (Spec.ReadError) Fail(Spec.ReadError, kSearchUnit, kOpRead);
     // A specification whose every match an earlier one had is no mistake.
-    if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0)
+    if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0) {
+      ++R.NotDone;
       SayAboutNoMatch(Spec, WildCards[R.SpecAt], R.Recursive, R.Say);
+    }
+    R.NotDone += Spec.Unopened.size();
     for (const auto& [Path, Why] : Spec.Unopened)
       SayAboutUnopenedFolder(Spec.Dir, Path, Why, R.Say);
     // The specification's folder is held from its first match to its last, so
@@ -308,6 +331,13 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
 
 int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const SayFn& Say) {
   CommandLine C = ParseCommandLine(Words);
+  // A refused command line searches nothing and writes nothing on the console.
+  if (C.What == CommandLine::kError) {
+    SayAboutCommandLine(C, Say);
+    return exitcode::kCommandLineError;
+  }
+  // --text: the console and the documentation files are written in that text.
+  Console.SetEnds(C.Text);
   // Quiet, the console's lines go nowhere; a run-time error line still goes
   // to the console.
   TextOut Nowhere(kConsoleUnit, 4096);
@@ -315,6 +345,7 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
   Run R(C.Quiet ? Nowhere : Console, Say);
   R.Quiet = C.Quiet;
   R.Recursive = C.Recursive;
+  R.FO.SetEnds(C.Text);
   try {
     if (C.What == CommandLine::kHelp) {
       WriteHelp(Console);
@@ -328,17 +359,30 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
     }
     for (std::string_view Line : kBannerLines) R.Con.WriteLn(Line);
     if (C.What == CommandLine::kRun) {
+      // -o: the folder named is made and held first; the documentation
+      // folders start there.
+      if (C.Output) {
+        R.Dest.assign(C.OutputDir);
+        if (OsError E = OsOpenMadeFolder(C.OutputDir, &R.DocRoot)) Fail(E, kDocUnit, kOpCreate);
+        R.DocPrefix.assign(C.OutputDir);
+        if (DirSeparators().find(C.OutputDir.back()) == std::string_view::npos)
+          R.DocPrefix.push_back(DirSeparators()[0]);
+      }
       SearchFiles(R, C.Specs, C.Recursive);
     } else {
       R.Con.WriteLn("Usage:  TREVANT filespec");
-      SayAboutUsage(Say);
+      if (!C.Quiet) SayAboutUsage(Say);
     }
     R.Con.WriteLn();
     R.Con.Flush();
-    return exitcode::kOk;
+    // --strict: 1 when something asked for was not documented.
+    return ExitStatusOf(C.Strict, R.NotDone);
   } catch (const RunError& E) {
     try {
-      Console.Write(FormatRunError(E));
+      // The line in the console's text.
+      std::string Line = FormatRunError(E);
+      Line.resize(Line.size() - 2);
+      Console.WriteLn(Line);
       Console.Flush();
     } catch (const RunError&) {
       // Standard output itself has failed: the exit code still tells.

@@ -70,6 +70,15 @@ struct Run {
   const OsFolder* SourceDir = &SpecDir;
   OsError SourceDirError;
   OsFolder DestDir;
+  // The root of the documentation folders, where DestDir starts for each
+  // listed folder: the current folder, or the folder -o names, held open for
+  // the whole run; DocPrefix is how that folder is named before a
+  // documentation file's path on the console ("" for the current folder).
+  OsFolder DocRoot;
+  std::string DocPrefix;
+  // What --strict counts: specifications that matched nothing, folders that
+  // could not be listed, matches skipped.
+  std::size_t NotDone = 0;
   std::size_t DestAt = 0;
   Skip DestSkip = Skip::kNone;
   // The files at work, named for the words beside a run-time error.

@@ -74,7 +74,7 @@ TEST(Cli, NoSpecificationPrintsTheUsageLine) {
       {{" FOO.PAS "}, false},
       {{"\tFOO.PAS"}, false},
       {{"FOO.PAS\x01"}, false},
-      {{"-r", "-x"}, false},
+      {{"-r"}, true},
   };
   for (const Case& C : Cases) {
     TempDir Dir;

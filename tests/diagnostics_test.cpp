@@ -143,9 +143,9 @@ TEST(Diagnostics, WhyNothingWasDocumented) {
        0,
        true},
       {"options and no specification",
-       {"-r", "-q"},
+       {"-r", "-s"},
        OneUnit,
-       "",
+       Banner() + kUsage,
        "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
        "--help tells more)",
        0,
@@ -306,7 +306,7 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
 }
 
 // After --, every word is a specification, so that a file named --help can be
-// named; an option beside another word is a specification too.
+// named; after the first specification too.
 TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   TempDir Dir;
   WriteFile(Dir / "--help", kUnit);
@@ -318,12 +318,13 @@ TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "--help.INT"), Dos({"UNIT U;", "PROCEDURE P;"}));
-  // Two words are two specifications, whatever they look like.
-  O.args = {"--help", "-V"};
+  // After the first specification, every word is one, whatever it looks like.
+  O.args = {"*help", "-V"};
   R = RunTool(O);
   EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") +
                        Line("-V", "-V.INT  Functions/Procedures:0") + Totals(0));
-  O.args = {"-x*"};
+  O.args = {"--help", "-V"};
   R = RunTool(O);
-  EXPECT_EQ(R.out, Banner() + Totals(0));
+  EXPECT_EQ(R.exit_code, 1);
+  EXPECT_EQ(R.out, "");
 }
