@@ -286,9 +286,16 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
   if (WindowsSide()) Help.push_back("/?");
   for (const std::string& W : Help) {
     std::string Out = RunWord(W);
-    EXPECT_EQ(Out.rfind("Usage: trevant [-r] [-q] FILESPEC...\r\n", 0), 0u) << W;
-    EXPECT_NE(Out.find("  -V, --version"), std::string::npos) << W;
-    EXPECT_NE(Out.find("  -r, --recursive"), std::string::npos) << W;
+    EXPECT_EQ(
+        Out.rfind("Usage: trevant [-r] [-q] [-s] [-o DIR] [--text=dos|unix] FILESPEC...\r\n", 0),
+        0u)
+        << W;
+    for (const char* Option : {"  -V, --version", "  -r, --recursive", "  -s, --strict",
+                               "  -o DIR, --output=DIR", "  --text=unix"})
+      EXPECT_NE(Out.find(Option), std::string::npos) << W << ": " << Option;
+    // A help of 80 columns at most.
+    for (std::size_t At = 0, End; (End = Out.find("\r\n", At)) != std::string::npos; At = End + 2)
+      EXPECT_LE(End - At, 80u) << Out.substr(At, End - At);
     // Each platform's words: its manual, its own help switch, its quoting.
     if (WindowsSide()) {
       EXPECT_TRUE(Out.ends_with("The manual is trevant.html, beside trevant.exe.\r\n")) << W;
