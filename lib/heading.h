@@ -1,8 +1,7 @@
-// What a source's heading says it is, told from its first word: the first
-// word after spaces, line ends and comments ({ }, (* *) and // to the end of
-// the line; a UTF-8 byte-order mark is passed over too). A program or a
-// library has no implementation part. Pure and total: a scan is a value fed
-// one line at a time, without its line end.
+// Whether a source's heading makes it a program or a library: its first word
+// after spaces, line ends, a UTF-8 byte-order mark and comments ({ }, (* *),
+// // to the line's end) is PROGRAM or LIBRARY. Pure and total: a scan is a
+// value fed one line at a time, without its line end.
 #ifndef TREVANT_LIB_HEADING_H_
 #define TREVANT_LIB_HEADING_H_
 
