@@ -1,8 +1,10 @@
-// What the command line's words ask for. One word keeps its one meaning: the
-// help, the version, or else one file specification (-r and -q too). With
-// two or more, the leading -r, --recursive, -q, --quiet and - with letters r
-// and q (-rq) are options, -- ends them and is dropped, and every other word
-// is a file specification, in the order given. No specification: the usage.
+// What the command line's words ask for. --help, -h, --version and -V are
+// options only as the only word. Before the first file specification and
+// before --, every word that begins with - and is longer than one byte is an
+// option (-r, -q, -s, letters together as -rqs, their long forms, -o DIR,
+// --output=DIR, --text=dos|unix), and any other such word is an error; --
+// ends the options and is dropped; every later word is a file specification,
+// in the order given. No specification: the usage.
 #ifndef TREVANT_APP_COMMANDLINE_H_
 #define TREVANT_APP_COMMANDLINE_H_
 
@@ -10,11 +12,23 @@
 #include <string_view>
 #include <vector>
 
+#include "text/linescan.h"
+
 struct CommandLine {
-  enum Kind { kHelp, kVersion, kUsage, kRun };
+  enum Kind { kHelp, kVersion, kUsage, kRun, kError };
+  // What is wrong with a command line of kError, and the word it is about.
+  enum Problem { kNone, kUnknownOption, kNeedsFolder, kBadText, kNotAlone };
+
   Kind What = kUsage;
-  bool Recursive = false;               // -r: each specification's folder and every folder below it
-  bool Quiet = false;                   // -q: nothing on the console but a run-time error line
+  bool Recursive = false;  // -r: each specification's folder and every folder below it
+  bool Quiet = false;      // -q: nothing on the console but a run-time error line
+  bool Strict = false;     // -s: exit status 1 when anything was not documented
+  // -o: the folder the documentation files go below, when Output is set.
+  bool Output = false;
+  std::string_view OutputDir;
+  LineEnds Text = LineEnds::kDos;  // --text: the text the files and the console are written in
+  Problem Wrong = kNone;
+  std::string_view WrongWord;
   std::vector<std::string_view> Specs;  // into the words given
 };
 

@@ -21,6 +21,13 @@ Destination::Destination() {
   root_id_ = Here.Error ? OsLookUp(root_, ".").Stamp.Id : Here.Folder.Id();
 }
 
+void Destination::StartIn(OsFolder Root) {
+  root_ = std::move(Root);
+  root_id_ = root_.Id();
+  folder_ = OsFolder();
+  here_ = &root_;
+}
+
 FileId Destination::FolderId() const {
   return here_ == &root_ ? root_id_ : here_->Id();
 }

@@ -16,6 +16,8 @@
 class Destination {
  public:
   Destination();  // at the current folder
+  // The documentation folders start in Root instead (-o), held for the run.
+  void StartIn(OsFolder Root);
 
   // Goes to the documentation folder of Below (a path as in
   // ListedFolder::Below), entering the folders that exist up to the first

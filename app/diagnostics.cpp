@@ -63,15 +63,8 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
                        : "each is an ordinary line; the first is not the ",
          X.TabLedWord, " line it looks like (only spaces may lead a keyword or delimiter)"});
   }
-  for (const OddBlock& B : X.OddBlocks) {
-    std::string Shown = Quoted(ShownName(B.Line));
-    SayAboutSourceLine(
-        R, Line, Say,
-        {"line ", Number(B.Opened), " opens a documentation block with ", Shown,
-         ", which also ends its comment; the block runs to ",
-         B.Closed != 0 ? "line " + Number(B.Closed) : std::string("the end of the file")});
-  }
-  if (!X.FoundImp) {
+  // A program or a library has no implementation part to look for.
+  if (!X.FoundImp && !X.ProgramOrLibrary) {
     SayAboutSourceLine(R, Line, Say,
                        {"no IMPLEMENTATION line was found (the keyword must stand alone on its "
                         "line, with only spaces around it), so the whole unit was copied to "},
@@ -122,6 +115,39 @@ void SayAboutUnopenedFolder(std::string_view Dir, std::string_view Below, OsErro
 void SayAboutUsage(const SayFn& Say) {
   Say("trevant: no file specification was given; for example: trevant " + Quoted(ExampleSpec()) +
       " (trevant --help tells more)");
+}
+
+void SayAboutCommandLine(const CommandLine& C, const SayFn& Say) {
+  const std::string Word(C.WrongWord);
+  const std::string AsFile =
+      "; to document a file of that name, put -- before it: trevant -- " + Quoted(Word);
+  switch (C.Wrong) {
+    case CommandLine::kUnknownOption:
+      Say("trevant: unknown option " + Quoted(ShownName(Word)) + AsFile);
+      break;
+    case CommandLine::kNotAlone:
+      Say("trevant: " + Word + " is an option only as the only word" + AsFile);
+      break;
+    case CommandLine::kNeedsFolder:
+      Say("trevant: " + Word + " needs the folder to write the documentation files below; " +
+          "for example: trevant " + (Word == "-o" ? "-o doc " : Word + "=doc ") +
+          Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kBadText:
+      Say("trevant: --text takes dos or unix, not " + Quoted(ShownName(Word)) +
+          "; for example: trevant --text=unix " + Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kNone:
+      break;
+  }
+}
+
+void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
+                  const SayFn& Say) {
+  constexpr std::string_view kLead = "  Skipped: ";
+  if (Why.starts_with(kLead)) Why.remove_prefix(kLead.size());
+  Line.assign("trevant: ").append(Shown).append(": skipped: ").append(Why);
+  Say(Line);
 }
 
 void SayAboutError(const RunError& E, std::string_view Source, std::string_view Dest,

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/commandline.h"
 #include "app/extractor.h"
 #include "app/listing.h"
 #include "lib/runerror.h"
@@ -28,8 +29,8 @@ struct SourceReport {
 };
 
 // After a unit's progress line: mixed line ends, lines cut, lines led by a
-// tab, blocks opened by a closed comment, no IMPLEMENTATION line, a block
-// left open. Line is room for the words, kept by the caller between sources.
+// tab, no IMPLEMENTATION line (but in a program or a library), a block left
+// open. Line is room for the words, kept by the caller between sources.
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say);
 
 // Why nothing matched the specification WildCard, as far as its listing S
@@ -43,6 +44,14 @@ void SayAboutUnopenedFolder(std::string_view Dir, std::string_view Below, OsErro
 
 // Why the usage line was printed: no file specification was given.
 void SayAboutUsage(const SayFn& Say);
+
+// What is wrong with a command line that is refused (C.What is kError).
+void SayAboutCommandLine(const CommandLine& C, const SayFn& Say);
+
+// A match skipped, in a quiet run: Shown is the console's "SOURCE -=> DEST"
+// as shown, Why the console's words for the skip. Line is room for the words.
+void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
+                  const SayFn& Say);
 
 // Beside the run-time error line: the file (the source Source, the
 // documentation file Dest, or the folder Dir searched), the operation, the

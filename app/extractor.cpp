@@ -1,5 +1,6 @@
 #include "app/extractor.h"
 
+#include "lib/heading.h"
 #include "lib/stringu.h"
 #include "text/linescan.h"
 
@@ -58,9 +59,12 @@ static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
 
 // The next line that may matter to a phase whose lines are led by Leads; the
 // lines before it are copied to FO when Keep is set, passed over otherwise.
-// False at the end of the input.
-bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T) {
-  if (Keep) {
+// With Every, the next line whatever leads it. False at the end of the input.
+bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T,
+              bool Every = false) {
+  if (Every) {
+    // Nothing is passed over.
+  } else if (Keep) {
     // A line that is not written as read comes back as T, and the caller
     // writes it as it writes every line that is not a keyword.
     for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(Leads)).empty();)
@@ -82,8 +86,10 @@ std::string_view TabLedAs(std::string_view T, const std::string_view (&Words)[N]
   std::string_view Rest = T.substr(At);
   Rest = Rest.substr(0, Rest.find_last_not_of(" \t") + 1);
   for (std::string_view W : Words) {
-    bool Delimiter = W == kBlockOpening || W == kBlockClosing;
-    if (W != kTabLed && (Delimiter ? StartsUpper(Rest, W) : EqualsUpper(Rest, W))) return W;
+    bool Is = W == kBlockOpening   ? OpensBlock(Rest)
+              : W == kBlockClosing ? StartsUpper(Rest, W)
+                                   : W != kTabLed && EqualsUpper(Rest, W);
+    if (Is) return W;
   }
   return {};
 }
@@ -103,25 +109,47 @@ void NoteTabLed(const TextIn& FI, std::string_view T2, const std::string_view (&
 }
 
 // The three separator lines (an empty line, the rule, an empty line) as the
-// bytes they are written as, so that a block's separator is one write.
-std::string_view SeparatorLines() {
-  static const std::string Lines = "\r\n" + std::string(RuleLine()) + "\r\n\r\n";
-  return Lines;
+// bytes they are written as in each text, so that a block's separator is one
+// write.
+std::string_view SeparatorLines(LineEnds Ends) {
+  auto Lines = [](LineEnds E) {
+    std::string_view End = E == LineEnds::kDos ? "\r\n" : "\n";
+    std::string L(End);
+    L.append(RuleLine(E)).append(End).append(End);
+    return L;
+  };
+  static const std::string Dos = Lines(LineEnds::kDos), Unix = Lines(LineEnds::kUnix);
+  return Ends == LineEnds::kDos ? Dos : Unix;
 }
 
 }  // namespace
 
-std::string_view RuleLine() {
+std::string_view RuleLine(LineEnds Ends) {
   static const ShortString Rule = RepeatString("\xC4", 78);
-  return Rule.view();
+  static const std::string Utf8Rule = [] {
+    std::string R;
+    for (int I = 0; I < 78; ++I) R += "\xE2\x94\x80";  // U+2500
+    return R;
+  }();
+  return Ends == LineEnds::kDos ? Rule.view() : std::string_view(Utf8Rule);
+}
+
+bool OpensBlock(std::string_view T) {
+  return StartsUpper(T, kBlockOpening) &&
+         T.find("*)", kBlockOpening.size()) == std::string_view::npos;
 }
 
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
   bool FoundInterface = false;
   Extracted E;
 
+  // Lines are looked at one by one until the heading's first word is read,
+  // which is seldom past the first comment.
+  HeadingScan Heading;
   std::string_view T;
-  while (!E.FoundImp && NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T)) {
+  while (!E.FoundImp &&
+         NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T, !Decided(Heading))) {
+    if (!Decided(Heading)) Heading = ScanHeading(Heading, T);
     std::string_view T2 = Lead(T);
     if (IsWord(T2, kImplementationWord)) {
       E.FoundImp = true;
@@ -133,6 +161,8 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
     }
   }
 
+  E.ProgramOrLibrary = Heading.At == HeadingScan::kProgram;
+
   // Only a marker or a delimiter line asks for anything: inside a block every
   // other line is copied, outside it is passed over.
   if (GetComments) {
@@ -142,17 +172,13 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
       if (E.InComment) {
         if (StartsUpper(T2, kBlockClosing)) {
           E.InComment = false;
-          if (!E.OddBlocks.empty() && E.OddBlocks.back().Closed == 0)
-            E.OddBlocks.back().Closed = FI.LineNumber();
         } else {
           NoteTabLed(FI, T2, kInsideBlockWords, E);
           FO.WriteLn(T);
         }
-      } else if (StartsUpper(T2, kBlockOpening)) {
+      } else if (OpensBlock(T2)) {
         E.InComment = true;
-        FO.Write(SeparatorLines());
-        if (T2.find("*)", kBlockOpening.size()) != std::string_view::npos)
-          E.OddBlocks.push_back({FI.LineNumber(), 0, std::string(TrimView(T2, OnRight, kLeadPad))});
+        FO.Write(SeparatorLines(FO.Ends()));
       } else {
         NoteTabLed(FI, T2, kOutsideBlockWords, E);
       }

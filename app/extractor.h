@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/textin.h"
 #include "text/textout.h"
@@ -27,34 +26,32 @@ inline std::int32_t AddWrapping(std::int32_t A, std::int32_t B) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) + static_cast<std::uint32_t>(B));
 }
 
-// The middle line of the separator before each block: 78 bytes 0xC4.
-std::string_view RuleLine();
+// The middle line of the separator before each block: 78 bytes 0xC4 in DOS
+// text (the rule of code page 437), 78 times U+2500 in UTF-8 in Unix text.
+std::string_view RuleLine(LineEnds Ends = LineEnds::kDos);
 
-// A documentation block opened by a line that also ends its comment, such
-// as a separator (*----*): the block runs on past it, to the line that
-// closes it (0: the end of the input).
-struct OddBlock {
-  std::size_t Opened = 0, Closed = 0;
-  std::string Line;  // the opening line without its leading and trailing spaces
-};
+// True when the line T, trimmed of its leading spaces, opens a documentation
+// block: it begins with the opening delimiter and does not also end its
+// comment after it, as a separator comment (*----*) does.
+bool OpensBlock(std::string_view T);
 
 // What one unit gave: the number of [FUNCTION] marker lines in its
 // implementation part, whether its IMPLEMENTATION line was found, whether
-// its last documentation block was left open at the end of the input; and
-// what the rules did that a reader of the file might not expect: the lines
-// that a tab leads and that would otherwise be a keyword or delimiter line
-// the phase looks for (how many, the first one's number and word), and the
-// blocks opened by a line that also ends its comment.
+// its heading says it is a program or a library (lib/heading), whether its
+// last documentation block was left open at the end of the input; and the
+// lines that a tab leads and that would otherwise be a keyword or delimiter
+// line the phase looks for (how many, the first one's number and word),
+// which a reader of the file might not expect.
 struct Extracted {
   std::int32_t ThisFuncs = 0;
   bool FoundImp = false;
+  bool ProgramOrLibrary = false;
   bool InComment = false;
   std::size_t TabLed = 0, FirstTabLed = 0;
   std::string_view TabLedWord;
-  std::vector<OddBlock> OddBlocks;
 };
 
-// Copies the unit's lines from FI to FO.
+// Copies the unit's lines from FI to FO, the separators in FO's text.
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments);
 
 #endif  // TREVANT_APP_EXTRACTOR_H_

@@ -79,9 +79,17 @@ TEST(ExtractUnit, KeywordsMarkersAndDelimiters) {
        {"IMPLEMENTATION", "(*-", "(*- text", "-*)"},
        kSeparator + Dos({"(*- text"}),
        0},
-      {"a one-line block stays open",
-       {"IMPLEMENTATION", "(*- doc -*)", "a", "-*)", "b"},
-       kSeparator + Dos({"a"}),
+      {"a line that also ends its comment opens no block",
+       {"IMPLEMENTATION", "(*- doc -*)", "a", "-*)", "  (*------*)  ", "b", "(*-*)", "c"},
+       "",
+       0},
+      {"separator comments between blocks publish nothing",
+       {"IMPLEMENTATION", "(*------*)", "secret", "(*-", "d", "-*)", "(*- x *) y", "secret"},
+       kSeparator + Dos({"d"}),
+       0},
+      {"a closed comment inside a block is text, and (*-) opens one",
+       {"IMPLEMENTATION", "(*-)", "(*------*)", "-*)"},
+       kSeparator + Dos({"(*------*)"}),
        0},
       {"a block left open runs to the end",
        {"IMPLEMENTATION", "(*-", "a", "", "b"},
@@ -98,6 +106,65 @@ TEST(ExtractUnit, KeywordsMarkersAndDelimiters) {
     EXPECT_EQ(R.Doc, C.Want) << C.Name;
     EXPECT_EQ(R.Count, C.Count) << C.Name;
   }
+}
+
+// A program's or library's heading is told by its first word, and the lines
+// read to find it are copied as every other line is.
+TEST(ExtractUnit, TellsAProgramOrLibraryByItsHeading) {
+  struct Case {
+    std::vector<std::string> Source;
+    bool Program;
+  } Cases[] = {
+      {{"{$mode objfpc}{$H+}", "program fpmake;", "uses fpmkunit;", "begin", "end."}, true},
+      {{"{ Copyright", "  notice }", "", "  Library plugin;", "exports X;"}, true},
+      {{"unit U;", "interface", "implementation", "program"}, false},
+      {{"(* program P; *)", "unit U;"}, false},
+      {{"{ never closed", "program P;"}, false},
+  };
+  for (const Case& C : Cases) {
+    TextIn FI(kSourceUnit);
+    TextOut FO(kDocUnit, 4096);
+    std::string Doc;
+    const std::string Source = Dos(C.Source);
+    FI.AssignMemory(Source);
+    FO.AssignMemory(&Doc);
+    Extracted E = ExtractUnit(FI, FO, true, true);
+    FI.Close();
+    FO.Close();
+    EXPECT_EQ(E.ProgramOrLibrary, C.Program) << C.Source[0];
+    if (!E.FoundImp) {
+      EXPECT_EQ(Doc, Source) << C.Source[0];
+    }
+  }
+}
+
+// In Unix text every line ends in LF and the rule is UTF-8, from sources of
+// either text.
+TEST(ExtractUnit, WritesUnixTextWithItsOwnRule) {
+  std::string Lf;
+  for (char C : kWorkedExampleDoc)
+    if (C != '\r') Lf.push_back(C);
+  const std::size_t At = Lf.find(Rule());
+  ASSERT_NE(At, std::string::npos);
+  std::string Utf8Rule;
+  for (int I = 0; I < 78; ++I) Utf8Rule += "\xE2\x94\x80";  // U+2500
+  const std::string Want = Lf.replace(At, Rule().size(), Utf8Rule);
+  std::string UnixSource;
+  for (char C : kWorkedExample)
+    if (C != '\r') UnixSource.push_back(C);
+  for (const std::string& Source : {kWorkedExample, UnixSource}) {
+    TextIn FI(kSourceUnit);
+    TextOut FO(kDocUnit, 4096);
+    std::string Doc;
+    FI.AssignMemory(Source);
+    FO.AssignMemory(&Doc);
+    FO.SetEnds(LineEnds::kUnix);
+    EXPECT_EQ(ExtractUnit(FI, FO, true, true).ThisFuncs, 2);
+    FI.Close();
+    FO.Close();
+    EXPECT_EQ(Doc, Want);
+  }
+  EXPECT_EQ(RuleLine(LineEnds::kUnix), Utf8Rule);
 }
 
 TEST(ExtractUnit, WithoutInterfaceLineThePrefaceOptionDecides) {

@@ -1,6 +1,6 @@
-// The tool's two options, each as the only word of a command line: the help
-// (what the tool does, its usage, the rules in brief, the exit codes) and the
-// version, both written to the console as its lines are.
+// The two options that stand alone, each as the only word of a command line:
+// the help (what the tool does, its usage and options, the rules in brief,
+// the exit codes) and the version, both written to the console as its lines are.
 #ifndef TREVANT_APP_HELP_H_
 #define TREVANT_APP_HELP_H_
 

@@ -15,7 +15,8 @@
 
 class SourceReader : public Preparer {
  public:
-  explicit SourceReader(const Listing& L) : listing_(L) {}
+  // Prepares documents in the text Ends, as the run writes them.
+  SourceReader(const Listing& L, LineEnds Ends) : listing_(L) { fo_.SetEnds(Ends); }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
 
  private:

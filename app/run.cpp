@@ -8,12 +8,15 @@
 #include "app/commit.h"
 #include "app/diagnostics.h"
 #include "app/help.h"
+#include "app/outcome.h"
 #include "app/readahead.h"
 #include "app/reader.h"
-#include "lib/doshu.h"
+#include "lib/docname.h"
 #include "lib/exitcode.h"
 #include "lib/runerror.h"
 #include "lib/shownname.h"
+#include "os/dirlist.h"
+#include "os/outputfolder.h"
 #include "os/processors.h"
 
 namespace {
@@ -52,12 +55,12 @@ std::size_t ReadersFor(const Listing& L) {
 // count or the skip; then what the source showed of itself, on standard
 // error. FolderSkip: the skip the documentation folder's way gives.
 void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip FolderSkip) {
-  static const LongString Mask("*.INT");
   const ListedFolder& Folder = R.Found.Folders[F];
   const std::string_view Name = R.Found.Names[I];
-  LongString DestFile = MaskWildcards(LongString(Name), Mask);
+  // The documentation file's name (lib/docname).
+  const std::string DestFile = DocNameOf(Name);
   R.Place.Source.assign(R.Found.Specs[Folder.Spec].Dir).append(Folder.Below).append(Name);
-  R.Place.Dest.assign(Folder.Below).append(DestFile.view());
+  R.Place.Dest.assign(R.DocPrefix).append(Folder.Below).append(DestFile);
   R.Shown.clear();
   AppendShownName(Folder.Below, R.Shown);
   AppendShownName(Name, R.Shown);
@@ -65,15 +68,15 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
   AppendShownName(R.Place.Dest, R.Shown);
   R.Con.Write(R.Shown);
   Committed C;
-  C.Why = NameSkip(DestFile.view());
+  C.Why = NameSkip(DestFile);
   if (C.Why == Skip::kNone) C.Why = FolderSkip;
   // Rather than wait for a reader still at work on a file that will be
   // skipped, the run looks at the names first.
-  if (C.Why == Skip::kNone && !Ahead.Ready(I)) C.Why = SkipBeforeOpen(R, F, Name, DestFile.view());
+  if (C.Why == Skip::kNone && !Ahead.Ready(I)) C.Why = SkipBeforeOpen(R, F, Name, DestFile);
   if (C.Why != Skip::kNone) {
     Ahead.Drop(I);
   } else {
-    C = GrabInterface(R, F, Name, DestFile.view(), Ahead.Take(I));
+    C = GrabInterface(R, F, Name, DestFile, Ahead.Take(I));
   }
   Ahead.Done(I);
   if (C.Why == Skip::kNone) {
@@ -83,7 +86,14 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
     R.Con.Write(SkipWords(C.Why));
   }
   R.Con.WriteLn();
-  if (C.Why != Skip::kNone || R.Options.Quiet) return;
+  if (C.Why != Skip::kNone) {
+    ++R.NotDone;
+    // Quiet, the skip is said on standard error instead, so that no unit
+    // goes missing without a word.
+    if (R.Options.Quiet) SayAboutSkip(R.Shown, SkipWords(C.Why), R.Said, R.Say);
+    return;
+  }
+  if (R.Options.Quiet) return;
   SourceReport Report{R.Place.Source, R.Place.Dest, C.Text, &C.Got};
   SayAboutSource(Report, R.Said, R.Say);
 }
@@ -106,14 +116,18 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   R.Guard.Written.Clear();
   R.Guard.Written.Reserve(Found.Names.size());
   // Readers ahead, when the machine lends them; the run commits every file.
-  ReadAhead Ahead(Found.Names.size(), ReadersFor(Found),
-                  [&Found] { return std::make_unique<SourceReader>(Found); });
+  ReadAhead Ahead(Found.Names.size(), ReadersFor(Found), [&Found, Ends = R.FO.Ends()] {
+    return std::make_unique<SourceReader>(Found, Ends);
+  });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
     if (Spec.Error) throw RunErrorAt(Spec.Error, kSearchUnit, Spec.ErrorOp);
     // A specification whose every match an earlier one had is no mistake.
-    if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0)
+    if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0) {
+      ++R.NotDone;
       SayAboutNoMatch(Spec, WildCards[R.Place.Spec], R.Options.Recursive, R.Say);
+    }
+    R.NotDone += Spec.Unopened.size();
     for (const auto& [Path, Why] : Spec.Unopened)
       SayAboutUnopenedFolder(Spec.Dir, Path, Why, R.Say);
     for (std::size_t F = Spec.FirstFolder; F < Spec.EndFolder; ++F) {
@@ -132,6 +146,13 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
 
 int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const SayFn& Say) {
   CommandLine C = ParseCommandLine(Words);
+  // A refused command line searches nothing and writes nothing on the console.
+  if (C.What == CommandLine::kError) {
+    SayAboutCommandLine(C, Say);
+    return exitcode::kCommandLineError;
+  }
+  // --text: the console and the documentation files are written in that text.
+  Console.SetEnds(C.Text);
   // Quiet, the console's lines go nowhere; a run-time error line still goes
   // to the console.
   TextOut Nowhere(kConsoleUnit, 4096);
@@ -139,6 +160,7 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
   Run R(C.Quiet ? Nowhere : Console, Say);
   R.Options.Quiet = C.Quiet;
   R.Options.Recursive = C.Recursive;
+  R.FO.SetEnds(C.Text);
   try {
     if (C.What == CommandLine::kHelp) {
       WriteHelp(Console);
@@ -152,17 +174,32 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
     }
     for (std::string_view Line : kBannerLines) R.Con.WriteLn(Line);
     if (C.What == CommandLine::kRun) {
+      // -o: the folder named is made and held first; the documentation
+      // folders start there.
+      if (C.Output) {
+        R.Place.Dest.assign(C.OutputDir);
+        OsOpenedFolder Out = OsOpenMadeFolder(C.OutputDir);
+        if (Out.Error) throw RunErrorAt(Out.Error, kDocUnit, kOpCreate);
+        R.Dest.StartIn(std::move(Out.Folder));
+        R.DocPrefix.assign(C.OutputDir);
+        if (DirSeparators().find(C.OutputDir.back()) == std::string_view::npos)
+          R.DocPrefix.push_back(DirSeparators()[0]);
+      }
       SearchFiles(R, C.Specs);
     } else {
       R.Con.WriteLn("Usage:  TREVANT filespec");
-      SayAboutUsage(Say);
+      if (!C.Quiet) SayAboutUsage(Say);
     }
     R.Con.WriteLn();
     R.Con.Flush();
-    return exitcode::kOk;
+    // --strict: 1 when something asked for was not documented.
+    return ExitStatusOf(C.Strict, R.NotDone);
   } catch (const RunError& E) {
     try {
-      Console.Write(FormatRunError(E));
+      // The line in the console's text.
+      std::string Line = FormatRunError(E);
+      Line.resize(Line.size() - 2);
+      Console.WriteLn(Line);
       Console.Flush();
     } catch (const RunError&) {
       // Standard output itself has failed: the exit code still tells.

@@ -22,7 +22,7 @@
 
 // What the command line asked of the run.
 struct RunOptions {
-  bool Quiet = false;      // only errors and specifications that matched nothing are said
+  bool Quiet = false;      // only errors, skips and specifications that matched nothing are said
   bool Recursive = false;  // the folders below each specification's are searched too
 };
 
@@ -48,8 +48,12 @@ struct Run {
   TextOut& Con;
   SayFn Say;
   ErrorPlace Place;
-  SourceFolder Sources;  // the listed folder of the source at work
-  Destination Dest;      // and its documentation folder
+  // How the documentation folders' root is named before a path on the
+  // console: empty for the current folder, the -o folder and a separator.
+  std::string DocPrefix;
+  std::size_t NotDone = 0;  // what --strict counts: no match, a folder not listed, a skip
+  SourceFolder Sources;     // the listed folder of the source at work
+  Destination Dest;         // and its documentation folder
   TextIn FI{kSourceUnit};
   TextOut FO{kDocUnit, kDocBuffer};
   // Room for a name as shown and a line for people, kept for the whole run

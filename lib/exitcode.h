@@ -1,12 +1,16 @@
 // Every exit code and error number the tool can end with, named in one place.
-// The numbers are DOS's own: file services 2 to 5, 101 for an incomplete write,
-// 150 plus the device's error for a device failure, 255 for a break.
+// The error numbers are DOS's own: file services 2 to 5, 101 for an
+// incomplete write, 150 plus the device's error for a device failure, 255
+// for a break; 1 is the tool's own, for a command line it refuses and for a
+// strict run that did not document everything.
 #ifndef TREVANT_LIB_EXITCODE_H_
 #define TREVANT_LIB_EXITCODE_H_
 
 namespace exitcode {
 
 inline constexpr int kOk = 0;
+inline constexpr int kCommandLineError = 1;
+inline constexpr int kNotAllDocumented = 1;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;

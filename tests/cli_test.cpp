@@ -74,7 +74,7 @@ TEST(Cli, NoSpecificationPrintsTheUsageLine) {
       {{" FOO.PAS "}, false},
       {{"\tFOO.PAS"}, false},
       {{"FOO.PAS\x01"}, false},
-      {{"-r", "-x"}, false},
+      {{"-r"}, true},
   };
   for (const Case& C : Cases) {
     TempDir Dir;
@@ -158,6 +158,24 @@ TEST(Cli, WildcardsFollowTheDosRules) {
   }
 }
 
+// Dotted unit names keep every field but the last: each unit has a
+// documentation file of its own, and none is skipped as written by this run.
+TEST(Cli, DottedUnitNamesEachGetTheirOwnFile) {
+  TempDir Dir;
+  const std::vector<std::string> Units = {"generics.collections", "generics.defaults", "laz",
+                                          "laz.virtualtrees"};
+  std::string Want = Banner();
+  for (const std::string& U : Units) {
+    WriteFile(Dir / (U + ".pas"), Dos({"UNIT " + U + ";", "INTERFACE", "IMPLEMENTATION"}));
+    Want += U + ".pas -=> " + U + ".INT  Functions/Procedures:0\r\n";
+  }
+  RunResult R = RunIn(Dir.path(), {"*.pas"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Want + Totals(0));
+  for (const std::string& U : Units)
+    EXPECT_EQ(ReadFile(Dir / (U + ".INT")), Dos({"UNIT " + U + ";"}));
+}
+
 TEST(Cli, AllFilesSkipsADocumentationFileThatWouldBeItsOwnDestination) {
   TempDir Dir;
   const std::string Stale = Dos({"old documentation"});
@@ -229,8 +247,9 @@ TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
   TempDir Dir;
   const std::string A = std::string(90, 'x') + ".PAS", B = std::string(100, 'x');
   const std::string C = std::string(75, 'y') + ".PAS";
-  // Past 66 bytes the renaming still takes the whole name.
+  // Past 66 bytes the renaming still takes the whole name, to its last full stop.
   const std::string D = std::string(63, 'F') + ".PAS", E = "a.b" + std::string(60, 'x') + ".pas";
+  const std::string EDoc = "a.b" + std::string(60, 'x') + ".INT";
   for (const std::string& Name : {A, C, D, E}) WriteFile(Dir / Name, kBar);
   WriteFile(Dir / B, kWorkedExample);
   auto Before = Snapshot(Dir.path());
@@ -238,14 +257,14 @@ TEST(Cli, NamesTooLongForTheirDocumentationFileAreSkipped) {
   const std::string Documented = "  Functions/Procedures:0\r\n";
   const std::string Skipped = "  Skipped: the name is too long\r\n";
   EXPECT_EQ(R.out, Banner() + D + " -=> " + std::string(63, 'F') + ".INT" + Documented + E +
-                       " -=> a.INT" + Documented + A + " -=> " + std::string(90, 'x') + ".INT" +
+                       " -=> " + EDoc + Documented + A + " -=> " + std::string(90, 'x') + ".INT" +
                        Skipped + B + " -=> " + B + ".INT" + Skipped + C + " -=> " +
                        std::string(75, 'y') + ".INT" + Documented + Totals(0));
   auto After = Snapshot(Dir.path());
   for (const auto& [Name, Bytes] : Before) EXPECT_EQ(After[Name], Bytes) << Name;
   EXPECT_EQ(ListDir(Dir.path()).size(), Before.size() + 3);
   for (const std::string& Doc :
-       {std::string(75, 'y') + ".INT", std::string(63, 'F') + ".INT", std::string("a.INT")})
+       {std::string(75, 'y') + ".INT", std::string(63, 'F') + ".INT", EDoc})
     EXPECT_EQ(ReadFile(Dir / Doc), kBarDoc) << Doc;
 }
 
@@ -262,8 +281,9 @@ TEST(Cli, NamePatternsOfAnyLengthMatch) {
   for (const std::string& Pattern : {Stars, Long, Marks}) {
     std::string Spec = WindowsSide() ? "sub\\" : "sub/";
     RunResult R = RunIn(Dir.path(), {Spec.append(Pattern)});
-    EXPECT_EQ(R.out, Banner() + Long + " -=> L.INT  Functions/Procedures:0\r\n" + Totals(0))
+    // Its documentation file's name, cut at the last full stop, is too long.
+    EXPECT_EQ(R.out, Banner() + Long + " -=> L." + std::string(88, 'x') +
+                         ".INT  Skipped: the name is too long\r\n" + Totals(0))
         << Pattern.size() << "-byte pattern";
-    EXPECT_EQ(ReadFile(Dir / "L.INT"), kBarDoc);
   }
 }

@@ -143,9 +143,9 @@ TEST(Diagnostics, WhyNothingWasDocumented) {
        0,
        true},
       {"options and no specification",
-       {"-r", "-q"},
+       {"-r", "-s"},
        OneUnit,
-       "",
+       Banner() + kUsage,
        "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
        "--help tells more)",
        0,
@@ -205,12 +205,6 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
        Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: line 3 and 1 more are led by a tab, so each is an ordinary line; the "
        "first is not the (*- line it looks like (only spaces may lead a keyword or delimiter)"},
-      {"a separator comment opens a block",
-       {"*.PAS"},
-       With(Dos({"UNIT U;", "IMPLEMENTATION", "  (*------*)  ", "VAR Secret: INTEGER;", "-*)"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
-       "trevant: FOO.PAS: line 3 opens a documentation block with '(*------*)', which also "
-       "ends its comment; the block runs to line 5"},
       {"no IMPLEMENTATION line",
        {"*.PAS"},
        With(Dos({"UNIT U;", "Implementation // note"})),
@@ -234,6 +228,27 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
        5},
   };
   for (const Case& C : Cases) Check(C);
+}
+
+// A program or a library has no IMPLEMENTATION line to miss, and a line that
+// opens and closes its comment opens no block: neither is worth a note. A
+// unit without IMPLEMENTATION still gets its note.
+TEST(Diagnostics, ProgramsLibrariesAndSeparatorCommentsBringNoNote) {
+  TempDir Dir;
+  WriteFile(Dir / "fpmake.pp", Dos({"{$mode objfpc}{$H+}", "program fpmake;", "begin", "end."}));
+  WriteFile(Dir / "plugin.pp", Dos({"{ Copyright notice", "}", "LIBRARY plugin;", "exports X;"}));
+  WriteFile(Dir / "sep.pp", Dos({"UNIT Sep;", "INTERFACE", "IMPLEMENTATION", "(*------*)",
+                                 "VAR Secret: INTEGER;", "-*)", "  (*- x -*)", "Private;"}));
+  WriteFile(Dir / "unit.pp", Dos({"unit U;", "interface"}));
+  RunResult R = RunIn(Dir.path(), {"*.pp"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ErrLines(R.err), std::vector<std::string>{
+                                 "trevant: unit.pp: no IMPLEMENTATION line was found (the keyword "
+                                 "must stand alone on its line, with only spaces around it), so "
+                                 "the whole unit was copied to unit.INT"});
+  EXPECT_EQ(ReadFile(Dir / "fpmake.INT"), ReadFile(Dir / "fpmake.pp"));
+  EXPECT_EQ(ReadFile(Dir / "plugin.INT"), ReadFile(Dir / "plugin.pp"));
+  EXPECT_EQ(ReadFile(Dir / "sep.INT"), Dos({"UNIT Sep;"}));
 }
 
 // The standard output's console is kept whole while standard error fails.
@@ -271,9 +286,16 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
   if (WindowsSide()) Help.push_back("/?");
   for (const std::string& W : Help) {
     std::string Out = RunWord(W);
-    EXPECT_EQ(Out.rfind("Usage: trevant [-r] [-q] FILESPEC...\r\n", 0), 0u) << W;
-    EXPECT_NE(Out.find("  -V, --version"), std::string::npos) << W;
-    EXPECT_NE(Out.find("  -r, --recursive"), std::string::npos) << W;
+    EXPECT_EQ(
+        Out.rfind("Usage: trevant [-r] [-q] [-s] [-o DIR] [--text=dos|unix] FILESPEC...\r\n", 0),
+        0u)
+        << W;
+    for (const char* Option : {"  -V, --version", "  -r, --recursive", "  -s, --strict",
+                               "  -o DIR, --output=DIR", "  --text=unix"})
+      EXPECT_NE(Out.find(Option), std::string::npos) << W << ": " << Option;
+    // A help of 80 columns at most.
+    for (std::size_t At = 0, End; (End = Out.find("\r\n", At)) != std::string::npos; At = End + 2)
+      EXPECT_LE(End - At, 80u) << Out.substr(At, End - At);
     // Each platform's words: its manual, its own help switch, its quoting.
     if (WindowsSide()) {
       EXPECT_TRUE(Out.ends_with("The manual is trevant.html, beside trevant.exe.\r\n")) << W;
@@ -291,7 +313,7 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
 }
 
 // After --, every word is a specification, so that a file named --help can be
-// named; an option beside another word is a specification too.
+// named; after the first specification too.
 TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   TempDir Dir;
   WriteFile(Dir / "--help", kUnit);
@@ -303,12 +325,13 @@ TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "--help.INT"), Dos({"UNIT U;", "PROCEDURE P;"}));
-  // Two words are two specifications, whatever they look like.
-  O.args = {"--help", "-V"};
+  // After the first specification, every word is one, whatever it looks like.
+  O.args = {"*help", "-V"};
   R = RunTool(O);
   EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") +
                        Line("-V", "-V.INT  Functions/Procedures:0") + Totals(0));
-  O.args = {"-x*"};
+  O.args = {"--help", "-V"};
   R = RunTool(O);
-  EXPECT_EQ(R.out, Banner() + Totals(0));
+  EXPECT_EQ(R.exit_code, 1);
+  EXPECT_EQ(R.out, "");
 }

@@ -299,7 +299,7 @@ TEST(Safety, TwoSourcesNeverShareADocumentationFile) {
   const std::string Done = "  Functions/Procedures:0\r\n";
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, Banner() + "FOO.PAS -=> FOO.INT" + Done + "FOO.PP -=> FOO.INT" + Written +
-                       "FOO.X.PAS -=> FOO.INT" + Written + "foo.pp -=> foo.INT" +
+                       "FOO.X.PAS -=> FOO.X.INT" + Done + "foo.pp -=> foo.INT" +
                        (WindowsSide() ? Written : Done) + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), Dos({"UNIT Foo;", "CONST Pas = 1;"}));
   EXPECT_EQ(ReadFile(Dir / "FOO.PP"), kUnit);
@@ -388,9 +388,9 @@ TEST(Safety, NamesThatPathRulesWouldChangeAreFilesLikeAnyOther) {
     std::string Source, Dest;
     bool NotHere;  // on Windows
   } Cases[] = {
-      {"AUX.PAS", "AUX.INT", false},      {"CON.PAS", "CON.INT", false},
-      {"NUL.DOC.PAS", "NUL.INT", false},  {"SPACE.PAS ", "SPACE.INT", false},
-      {"TRAIL.PAS.", "TRAIL.INT", false}, {"Z:x.PAS", "Z:x.INT", true},
+      {"AUX.PAS", "AUX.INT", false},          {"CON.PAS", "CON.INT", false},
+      {"NUL.DOC.PAS", "NUL.DOC.INT", false},  {"SPACE.PAS ", "SPACE.INT", false},
+      {"TRAIL.PAS.", "TRAIL.PAS.INT", false}, {"Z:x.PAS", "Z:x.INT", true},
   };
   std::string Want = Banner();
   for (const Case& C : Cases) {
@@ -437,7 +437,7 @@ TEST(Safety, SpecificationsThatPathRulesWouldChangeAreNamesLikeAnyOther) {
     O.args = {Name};
     RunResult R = RunTool(O);
     EXPECT_EQ(R.exit_code, 0) << Name;
-    std::string Dest = Name.substr(0, Name.find('.')) + ".INT";
+    std::string Dest = Name.substr(0, Name.rfind('.')) + ".INT";
     EXPECT_EQ(R.out, Banner() + Name + " -=> " + Dest + "  Functions/Procedures:0\r\n" + Totals(0))
         << Name;
     EXPECT_EQ(ReadFile(Dir / Dest), kUnitDoc) << Name;
@@ -561,7 +561,8 @@ TEST(Safety, AMatchPastPathMaxIsDocumented) {
     ASSERT_EQ(::mkdir((Dir.path() + "/" + Deep).c_str(), 0755), 0);
   }
   ASSERT_EQ(Deep.size(), 4043u);
-  const std::string Name = "U." + std::string(196, 'x') + ".PAS";  // 202 bytes
+  // 75 bytes, and its documentation file's name as long, within the 79 of a name.
+  const std::string Unit(71, 'U'), Name = Unit + ".PAS";
   int Folder = ::open((Dir.path() + "/" + Deep).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(Folder, 0);
   int Fd = ::openat(Folder, Name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -573,6 +574,7 @@ TEST(Safety, AMatchPastPathMaxIsDocumented) {
   O.args = {Deep + "*.PAS"};
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, 0) << R.err;
-  EXPECT_EQ(R.out, Banner() + Name + " -=> U.INT  Functions/Procedures:0\r\n" + Totals(0));
-  EXPECT_EQ(ReadFile(Dir / "U.INT"), kUnitDoc);
+  EXPECT_EQ(R.out,
+            Banner() + Name + " -=> " + Unit + ".INT  Functions/Procedures:0\r\n" + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / (Unit + ".INT")), kUnitDoc);
 }

@@ -102,11 +102,11 @@ TEST(Tree, SeveralSpecificationsAreDocumentedInTheOrderGiven) {
   EXPECT_EQ(ReadFile(Dir / "BAZ.INT"), kUnitDoc);
 }
 
-// One word keeps its one meaning: -r alone is a file's name.
-TEST(Tree, AnOptionAloneIsASpecification) {
+// A file named like an option is named after --.
+TEST(Tree, AFileNamedLikeAnOptionIsNamedAfterTheEndOfTheOptions) {
   TempDir Dir;
   WriteFile(Dir / "-r", kUnit);
-  RunResult R = RunIn(Dir.path(), {"-r"});
+  RunResult R = RunIn(Dir.path(), {"--", "-r"});
   EXPECT_EQ(R.out, Banner() + Line("-r", "-r.INT") + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "-r.INT"), kUnitDoc);
 }

@@ -87,7 +87,17 @@ void TextOut::Write(std::string_view S) {
 }
 
 void TextOut::WriteLines(std::string_view Run, LineEnds Ends) {
-  if (Ends == LineEnds::kUnix) {
+  if (ends_ == LineEnds::kUnix) {
+    // Every line end of the run that is a CR LF goes as its LF; a lone LF
+    // (a line end of Unix text, or a byte in a line of DOS text) stays.
+    std::size_t From = 0;
+    for (std::size_t Lf = Run.find("\r\n"); Lf != std::string_view::npos;
+         Lf = Run.find("\r\n", Lf + 2)) {
+      Put(Run.substr(From, Lf - From));
+      From = Lf + 1;
+    }
+    Run.remove_prefix(From);
+  } else if (Ends == LineEnds::kUnix) {
     // The lines that end in CR LF already go as they are, with those before
     // them; each lone LF gets its CR.
     std::size_t From = 0;
@@ -104,14 +114,15 @@ void TextOut::WriteLines(std::string_view Run, LineEnds Ends) {
 }
 
 void TextOut::WriteLn(std::string_view S) {
+  const bool Dos = ends_ == LineEnds::kDos;
   if (S.size() + 2 <= cap_ - len_) {  // the common case: one copy, no checks between
     if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
     len_ += S.size();
-    buf_[len_++] = '\r';
+    if (Dos) buf_[len_++] = '\r';
     buf_[len_++] = '\n';
   } else {
     Put(S);
-    Put("\r\n");
+    Put(Dos ? "\r\n" : "\n");
   }
   if (line_flush_) Flush();
 }

@@ -1,7 +1,8 @@
-// A DOS text file written line by line, each line followed by CR LF, through
-// a buffer of a fixed size. Standard output is one too: it keeps every line
-// it is given, each line end going out at once. Every failure raises a
-// RunError naming the file's unit and the operation.
+// A text file written line by line, through a buffer of a fixed size: DOS
+// text, each line followed by CR LF, unless it is set to Unix text, each line
+// followed by LF. Standard output is one too: it keeps every line it is
+// given, each line end going out at once. Every failure raises a RunError
+// naming the file's unit and the operation.
 #ifndef TREVANT_TEXT_TEXTOUT_H_
 #define TREVANT_TEXT_TEXTOUT_H_
 
@@ -39,10 +40,16 @@ class TextOut {
   // Drops everything written: the console of a quiet run.
   void AssignNowhere();
 
+  // The text written from now on, whatever the file: DOS (the default) or
+  // Unix. Opening or assigning a file keeps it.
+  void SetEnds(LineEnds Ends) { ends_ = Ends; }
+  LineEnds Ends() const { return ends_; }
+
   void Write(std::string_view S);
   // A run of whole lines as a reader handed them out (TextIn's
-  // TakeLinesNotLedBy), each written with CR LF: DOS text as it is, Unix text
-  // with a CR put before each LF that has none.
+  // TakeLinesNotLedBy), read as text of Ends, each written with this file's
+  // line end: in DOS text, a lone LF gets a CR put before it; in Unix text,
+  // each CR LF loses its CR; otherwise the run is written as it is.
   void WriteLines(std::string_view Run, LineEnds Ends);
   void WriteLn(std::string_view S = {});
   void Flush();
@@ -56,6 +63,7 @@ class TextOut {
 
   FileUnit unit_;
   std::size_t cap_;
+  LineEnds ends_ = LineEnds::kDos;
   OsFile file_;             // the file written, when it is owned
   OsHandle h_ = kNoHandle;  // the handle written: the owned file's, or standard output
   std::string* sink_ = nullptr;

@@ -19,6 +19,36 @@ TEST(TextOut, EndsEveryLineWithCrLfAndKeepsLongLines) {
   EXPECT_EQ(ReadFile(Dir / "out"), "short\r\n" + std::string(40, 'z') + "\r\na\r\n");
 }
 
+// Runs of lines as a reader hands them out, in either text, are written with
+// the file's own line ends; an LF inside a DOS line is a byte of the line.
+TEST(TextOut, WritesRunsAndLinesInTheTextItIsSetTo) {
+  struct Case {
+    std::string Run;
+    LineEnds Read;
+    std::string Dos, Unix;
+  } Cases[] = {
+      {"a\r\nb\r\n", LineEnds::kDos, "a\r\nb\r\n", "a\nb\n"},
+      {"a\nb\r\n", LineEnds::kDos, "a\nb\r\n", "a\nb\n"},
+      {"a\nb\r\nc\n", LineEnds::kUnix, "a\r\nb\r\nc\r\n", "a\nb\nc\n"},
+      {"a\rb\n", LineEnds::kUnix, "a\rb\r\n", "a\rb\n"},
+      {"", LineEnds::kUnix, "", ""},
+  };
+  for (const Case& C : Cases) {
+    for (LineEnds Ends : {LineEnds::kDos, LineEnds::kUnix}) {
+      std::string Got;
+      TextOut Out(kDocUnit, 4);  // smaller than the runs: they pass the buffer
+      Out.AssignMemory(&Got);
+      Out.SetEnds(Ends);
+      Out.WriteLines(C.Run, C.Read);
+      Out.WriteLn("end");
+      Out.Close();
+      const bool Dos = Ends == LineEnds::kDos;
+      EXPECT_EQ(Got, (Dos ? C.Dos : C.Unix) + (Dos ? "end\r\n" : "end\n"))
+          << C.Run << (Dos ? " as DOS text" : " as Unix text");
+    }
+  }
+}
+
 TEST(TextOut, FailuresRaiseTheDosNumberWithUnitAndOperation) {
   TempDir Dir;
   TextOut Out(kDocUnit, 64);

@@ -1,0 +1,315 @@
+// The options of a run, end to end: which words are options and what a
+// refused one does, the output folder, Unix text out, the strict exit status
+// and the skips a quiet run says.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lib/utf8.h"
+#include "tests/harness.h"
+
+namespace {
+
+const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
+const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
+const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
+
+std::string Sep() {
+  return WindowsSide() ? "\\" : "/";
+}
+
+std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
+  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
+}
+
+std::string Unix(const std::string& Dos) {
+  std::string Lf;
+  for (std::size_t I = 0; I < Dos.size(); ++I)
+    if (!(Dos[I] == '\r' && I + 1 < Dos.size() && Dos[I + 1] == '\n')) Lf.push_back(Dos[I]);
+  return Lf;
+}
+
+// A line of standard error as the platform words it: on Windows quoted as at
+// its prompt, with its own example.
+std::string Said(std::string Line) {
+  if (!WindowsSide()) return Line;
+  for (std::size_t At; (At = Line.find("src/*.PAS")) != std::string::npos;)
+    Line.replace(At, 9, "src\\*.PAS");
+  std::replace(Line.begin(), Line.end(), '\'', '"');
+  return Line;
+}
+
+// Standard error's lines, without their line ends.
+std::vector<std::string> ErrLines(const std::string& Err) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1)
+    Lines.push_back(Err.substr(Start, End - (End > Start && Err[End - 1] == '\r') - Start));
+  return Lines;
+}
+
+}  // namespace
+
+// Before the first specification every word that begins with - and is longer
+// than one byte is an option; any other such word is refused before anything
+// is searched or written, with exit status 1.
+TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
+  const std::string Advice = "; to document a file of that name, put -- before it: trevant -- ";
+  const std::string Foo = Line("FOO.PAS", "FOO.INT");
+  struct Case {
+    std::vector<std::string> Args;
+    int Code;
+    std::string Out;
+    std::string Err;  // the one line on standard error, or none
+  } Cases[] = {
+      {{"-x"}, 1, "", "trevant: unknown option '-x'" + Advice + "'-x'"},
+      {{"-rx", "*.PAS"}, 1, "", "trevant: unknown option '-rx'" + Advice + "'-rx'"},
+      {{"--recursve", "*.PAS"},
+       1,
+       "",
+       "trevant: unknown option '--recursve'" + Advice + "'--recursve'"},
+      {{"-q", "-x"}, 1, "", "trevant: unknown option '-x'" + Advice + "'-x'"},
+      {{"-r", "--help"},
+       1,
+       "",
+       "trevant: --help is an option only as the only word" + Advice + "'--help'"},
+      {{"-V", "FOO.PAS"},
+       1,
+       "",
+       "trevant: -V is an option only as the only word" + Advice + "'-V'"},
+      {{"FOO.PAS", "-o"},
+       0,
+       Banner() + Foo + Totals(0),
+       "trevant: no file in the current folder matches '-o'"},
+      {{"-o"},
+       1,
+       "",
+       "trevant: -o needs the folder to write the documentation files below; for example: trevant "
+       "-o doc 'src/*.PAS'"},
+      {{"--output=", "FOO.PAS"},
+       1,
+       "",
+       "trevant: --output needs the folder to write the documentation files below; for example: "
+       "trevant --output=doc 'src/*.PAS'"},
+      {{"--text=mac", "FOO.PAS"},
+       1,
+       "",
+       "trevant: --text takes dos or unix, not 'mac'; for example: trevant --text=unix "
+       "'src/*.PAS'"},
+      {{"--text"},
+       1,
+       "",
+       "trevant: --text takes dos or unix, not ''; for example: trevant --text=unix 'src/*.PAS'"},
+      // An option alone is the usage case, and quiet it is silent.
+      {{"-r"},
+       0,
+       Banner() + kUsage,
+       "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant --help "
+       "tells more)"},
+      {{"-q"}, 0, "", ""},
+      {{"-rqs", "-o", "out", "--"}, 0, "", ""},
+      // A file named like an option, after -- or the first specification.
+      {{"--", "-x"}, 0, Banner() + Line("-x", "-x.INT") + Totals(0), ""},
+      {{"-", "-x"},
+       0,
+       Banner() + Line("-x", "-x.INT") + Totals(0),
+       "trevant: no file in the current folder matches '-'"},
+      // Every form of every option.
+      {{"-r", "-q", "-s", "FOO.PAS"}, 0, "", ""},
+      {{"--recursive", "--quiet", "--strict", "FOO.PAS"}, 0, "", ""},
+      {{"--text=dos", "FOO.PAS"}, 0, Banner() + Foo + Totals(0), ""},
+      {{"--text", "unix", "FOO.PAS"}, 0, Unix(Banner() + Foo + Totals(0)), ""},
+      {{"-odoc", "FOO.PAS"},
+       0,
+       Banner() + Line("FOO.PAS", "doc" + Sep() + "FOO.INT") + Totals(0),
+       ""},
+      {{"-ro", "doc", "FOO.PAS"},
+       0,
+       Banner() + Line("FOO.PAS", "doc" + Sep() + "FOO.INT") + Totals(0),
+       ""},
+      {{"--output", "doc", "FOO.PAS"},
+       0,
+       Banner() + Line("FOO.PAS", "doc" + Sep() + "FOO.INT") + Totals(0),
+       ""},
+      {{"--output=doc", "FOO.PAS"},
+       0,
+       Banner() + Line("FOO.PAS", "doc" + Sep() + "FOO.INT") + Totals(0),
+       ""},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    WriteFile(Dir / "FOO.PAS", kUnit);
+    WriteFile(Dir / "-x", kUnit);
+    RunResult R = RunIn(Dir.path(), C.Args);
+    std::string Words;
+    for (const std::string& A : C.Args) Words += A + " ";
+    EXPECT_EQ(R.exit_code, C.Code) << Words;
+    EXPECT_EQ(R.out, C.Out) << Words;
+    std::vector<std::string> Err = ErrLines(R.err);
+    EXPECT_EQ(Err,
+              C.Err.empty() ? std::vector<std::string>{} : std::vector<std::string>{Said(C.Err)})
+        << Words;
+    if (C.Code != 0) {
+      EXPECT_EQ(ListDir(Dir.path()), (std::vector<std::string>{"-x", "FOO.PAS"})) << Words;
+    }
+  }
+}
+
+// -o: the documentation files, and with -r their folders, go below the folder
+// named, made with its parents; the sources are read where they are.
+TEST(Options, AnOutputFolderTakesTheDocumentationFilesAndTheirFolders) {
+  TempDir Dir;
+  ASSERT_EQ(::mkdir((Dir / "src").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((Dir / "src/sub").c_str(), 0755), 0);
+  WriteFile(Dir / "src/A.PAS", kUnit);
+  WriteFile(Dir / "src/sub/B.PAS", kWorkedExample);
+  const std::string S = Sep();
+  for (const std::string& Out : {"out" + S + "doc", "out" + S + "doc" + S}) {
+    RunResult R = RunIn(Dir.path(), {"-r", "-o", Out, "src" + S + "*.PAS"});
+    const std::string Doc = "out" + S + "doc" + S;
+    EXPECT_EQ(R.exit_code, 0) << Out;
+    EXPECT_EQ(R.out, Banner() + Line("A.PAS", Doc + "A.INT") +
+                         Line("sub" + S + "B.PAS", Doc + "sub" + S + "B.INT", 2) + Totals(2))
+        << Out;
+    EXPECT_EQ(ReadFile(Dir / "out/doc/A.INT"), kUnitDoc);
+    EXPECT_EQ(ReadFile(Dir / "out/doc/sub/B.INT"), kWorkedExampleDoc);
+    EXPECT_EQ(ListDir(Dir / "src"), (std::vector<std::string>{"A.PAS", "sub"}));
+  }
+  // Run from elsewhere, by a full path; the makefile's one line.
+  TempDir Elsewhere;
+  RunResult R = RunIn(Elsewhere.path(),
+                      {"-q", "--output=" + Dir / "made", Dir / "src/A.PAS", Dir / "src/sub/B.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out + R.err, "");
+  EXPECT_EQ(ListDir(Dir / "made"), (std::vector<std::string>{"A.INT", "B.INT"}));
+  EXPECT_TRUE(ListDir(Elsewhere.path()).empty());
+}
+
+// The folder named may be a link, which is followed; below it, a link on the
+// way is never followed. A file where the folder must be ends the run.
+TEST(Options, AnOutputFolderIsTheFolderNamedAndNothingBelowIt) {
+  SKIP_ON_WINDOWS_SIDE("Wine shows a Unix symbolic link as the folder it names");
+  TempDir Dir;
+  for (const char* D : {"src", "src/sub", "real", "theirs"})
+    ASSERT_EQ(::mkdir((Dir / D).c_str(), 0755), 0);
+  WriteFile(Dir / "src/A.PAS", kUnit);
+  WriteFile(Dir / "src/sub/B.PAS", kUnit);
+  ASSERT_EQ(::symlink("real", (Dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("../theirs", (Dir / "real/sub").c_str()), 0);
+  WriteFile(Dir / "file", "x");
+  RunResult R = RunIn(Dir.path(), {"-r", "-o", "link", "src/*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out,
+            Banner() + Line("A.PAS", "link/A.INT") +
+                "sub/B.PAS -=> link/sub/B.INT  Skipped: the destination folder is a link\r\n" +
+                Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "real/A.INT"), kUnitDoc);
+  EXPECT_TRUE(ListDir(Dir / "theirs").empty());
+
+  R = RunIn(Dir.path(), {"-o", "file/doc", "src/*.PAS"});
+  EXPECT_EQ(R.exit_code, 3);
+  EXPECT_EQ(R.out, Banner() + "Runtime error 003 at 0002:0002.\r\n");
+  EXPECT_EQ(R.err,
+            "trevant: file/doc: cannot create: A folder on the way is a link or no folder\n");
+}
+
+// --text=unix: the console and the documentation files end their lines in LF
+// and the rule is UTF-8, so a UTF-8 unit gives a UTF-8 file; --text=dos is a
+// run without it.
+TEST(Options, UnixTextGivesLfLinesAndAUtf8Rule) {
+  TempDir Dir;
+  const std::string Author =
+      "Vojt\xC4\x9B"
+      "ch \xC4\x8Ckh\xC3\xA1k";  // Vojtěch Čihák
+  WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{ " + Author + " }", "INTERFACE", "IMPLEMENTATION",
+                                "(*-", "[FUNCTION]", "  " + Author, "-*)"}));
+  RunResult Dos = RunIn(Dir.path(), {"U.PAS"});
+  const std::string DosDoc = ReadFile(Dir / "U.INT");
+  EXPECT_EQ(RunIn(Dir.path(), {"--text=dos", "U.PAS"}).out, Dos.out);
+  EXPECT_EQ(ReadFile(Dir / "U.INT"), DosDoc);
+
+  RunResult R = RunIn(Dir.path(), {"--text=unix", "U.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Unix(Banner() + Line("U.PAS", "U.INT", 1) + Totals(1)));
+  const std::string Doc = ReadFile(Dir / "U.INT");
+  EXPECT_EQ(Doc.find('\r'), std::string::npos);
+  // Decoded, the file is the unit's text with a rule of box-drawing lines.
+  const std::u16string Text = Utf16FromUtf8(Doc);
+  EXPECT_EQ(Utf8FromUtf16(Text), Doc);
+  EXPECT_EQ(Text.find(u'\uFFFD'), std::u16string::npos);
+  EXPECT_EQ(Text, u"UNIT U;\n{ Vojt\u011Bch \u010Ckh\u00E1k }\n\n" + std::u16string(78, u'\u2500') +
+                      u"\n\n[FUNCTION]\n  Vojt\u011Bch \u010Ckh\u00E1k\n");
+
+  // A run-time error's line is in the console's text too.
+  ASSERT_EQ(::mkdir((Dir / "X.INT").c_str(), 0755), 0);
+  WriteFile(Dir / "X.PAS", kUnit);
+  R = RunIn(Dir.path(), {"--text=unix", "X.PAS"});
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_EQ(R.out, Unix(Banner()) + "X.PAS -=> X.INTRuntime error 005 at 0002:0002.\n");
+}
+
+// -s: a specification that matched nothing, a folder that could not be listed
+// or a match skipped makes the exit status 1, after a run that did all it
+// could; a run-time error keeps its own number.
+TEST(Options, StrictExitsOneWhenSomethingWasNotDocumented) {
+  struct Case {
+    const char* What;
+    std::vector<std::string> Args;
+    int Code;
+    bool Documents = true;  // A.PAS is documented all the same
+    bool PosixOnly = false;
+  } Cases[] = {
+      {"everything documented", {"-s", "*.PAS"}, 0},
+      {"a repeat is no mistake", {"-s", "*.PAS", "A.PAS"}, 0},
+      {"not strict", {"*.XYZ"}, 0, false},
+      {"a specification that matched nothing", {"-s", "*.XYZ", "*.PAS"}, 1},
+      {"a missing folder", {"--strict", "nosuchdir/*.PAS"}, 1, false},
+      {"a match skipped", {"-s", "A.PAS", "A.PP"}, 1},
+      {"quiet too", {"-qs", "A.PAS", "A.PP"}, 1},
+      {"a folder that could not be listed", {"-rs", "*.PAS"}, 1, true, true},
+      {"a run-time error", {"-s", "*.PAS", "B.TXT"}, 5},
+  };
+  for (const Case& C : Cases) {
+    if (C.PosixOnly && WindowsSide()) continue;
+    TempDir Dir;
+    WriteFile(Dir / "A.PAS", kUnit);
+    WriteFile(Dir / "A.PP", kUnit);
+    WriteFile(Dir / "B.TXT", kUnit);
+    ASSERT_EQ(::mkdir((Dir / "B.INT").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((Dir / "locked").c_str(), 0), 0);
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = C.Args;
+    if (C.PosixOnly) {
+      O.binary = OpenToAll(Dir);
+      O.in_child = BecomeNobody;
+    }
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, C.Code) << C.What;
+    if (C.Documents) {
+      EXPECT_EQ(ReadFile(Dir / "A.INT"), kUnitDoc) << C.What;
+    }
+  }
+}
+
+// Quiet, each skip is said on standard error, so that no unit goes missing
+// without a word; the other notes about sources stay unsaid.
+TEST(Options, AQuietRunSaysEachSkip) {
+  TempDir Dir;
+  WriteFile(Dir / "FOO.PAS", kUnit);
+  WriteFile(Dir / "FOO.PP", Dos({"UNIT U;"}));
+  WriteFile(Dir / "OLD.INT", kUnitDoc);
+  RunResult R = RunIn(Dir.path(), {"-q", "*"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, "");
+  EXPECT_EQ(ErrLines(R.err),
+            (std::vector<std::string>{
+                "trevant: FOO.PP -=> FOO.INT: skipped: the destination was written by this run",
+                "trevant: OLD.INT -=> OLD.INT: skipped: the destination is the source file"}));
+  EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kUnitDoc);
+}
