@@ -108,7 +108,8 @@ std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool G
         InComment = false;
       else
         Put(Lines[I]);
-    } else if (T2.substr(0, 3) == "(*-") {
+    } else if (T2.substr(0, 3) == "(*-" && T2.find("*)", 3) == std::string::npos) {
+      // A line that also closes its comment, a separator, opens nothing.
       InComment = true;
       Put("");
       Put(Rule);
