@@ -35,9 +35,11 @@ Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
   if (!R.Dest.Ready()) return Skip::kNone;
   if (SourceFolderHeld && OutFile == Name && R.Sources.Folder().Id() == R.Dest.FolderId())
     return Skip::kSource;
+  // A free name gives no skip: the source need not be looked at.
+  NameInfo D = OsLookUp(R.Dest.Folder(), OutFile);
+  if (!D.Exists) return Skip::kNone;
   NameInfo S = SourceFolderHeld ? OsLookUp(R.Sources.Folder(), Name) : NameInfo();
-  return ExistingSkip(R.Guard, OsLookUp(R.Dest.Folder(), OutFile),
-                      S.Resolves ? &S.Stamp.Id : nullptr);
+  return ExistingSkip(R.Guard, D, S.Resolves ? &S.Stamp.Id : nullptr);
 }
 
 // A prepared file is used only while the source's name, looked at now,
