@@ -38,9 +38,9 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
 
 // How many readers a run over L should have: none with one processor or a
 // listing of one file; and only as many as leave the committer the
-// descriptors a one-thread run needs. A reader holds at most four at once
-// (two folders on its way in, the folder it reads in, a source); the
-// committer at most eight.
+// descriptors a one-thread run needs. A reader holds at most five at once
+// (a specification's folder opened again by name, two folders on its way
+// in, the folder it reads in, a source); the committer at most eight.
 std::size_t ReadersFor(const Listing& L) {
   constexpr std::size_t kCommitterNeeds = 8, kReaderNeeds = 5;
   std::size_t Processors = OsProcessors();

@@ -2,7 +2,8 @@
 // their options, or --help, --version), the banner, the listing of every
 // specification, the documentation file of each match and the total. A
 // failed file or console operation ends the run through RunError, which
-// only RunTrevant catches. Words for people go to Say, never to the console.
+// RunTrevant catches (a failure of a source read ahead is kept as a value
+// and met again at its turn). Words for people go to Say, never to the console.
 #ifndef TREVANT_APP_RUN_H_
 #define TREVANT_APP_RUN_H_
 

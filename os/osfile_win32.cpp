@@ -75,6 +75,23 @@ FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& I, const FileId& Id) {
               I.ftLastWriteTime.dwLowDateTime)};
 }
 
+// The path the system resolves the open folder D to, behind \\?\ and with a
+// trailing separator: the names in it are opened by that path, so that a link
+// or junction on the way the user typed, switched to another folder while the
+// run holds this one, is never followed again. Typed, when the system cannot
+// say.
+std::wstring FinalPathOf(HANDLE D, const std::wstring& Typed) {
+  DWORD N = ::GetFinalPathNameByHandleW(D, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (N == 0) return Typed;
+  std::wstring P(N, L'\0');
+  N = ::GetFinalPathNameByHandleW(D, P.data(), N, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (N == 0 || N >= P.size()) return Typed;
+  P.resize(N);
+  if (!P.starts_with(L"\\\\?\\")) P = L"\\\\?\\" + P;
+  if (P.back() != L'\\') P.push_back(L'\\');
+  return P;
+}
+
 // A folder open on D, with its full path and identity; D is owned from here on.
 OsOpenedFolder FolderOn(HANDLE D, const std::wstring& Full, bool NoLink) {
   OsFile H(reinterpret_cast<OsHandle>(D));
@@ -126,7 +143,7 @@ OsOpenedFolder OsOpenFolder(std::string_view Path) {
   HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (D == INVALID_HANDLE_VALUE) return {{}, LastError()};
-  return FolderOn(D, Full, false);
+  return FolderOn(D, FinalPathOf(D, Full), false);
 }
 
 // Opened as itself: a reparse point (a symbolic link or junction) is refused.
