@@ -57,7 +57,7 @@ std::size_t FirstDirective(std::string_view Run, LineEnds Ends) {
     if (D == nullptr) return kNone;
     std::size_t P = static_cast<std::size_t>(static_cast<const char*>(D) - B);
     At = P + 1;
-    std::size_t Open = P >= 1 && B[P - 1] == '{'                     ? P - 1
+    std::size_t Open = P >= 1 && B[P - 1] == '{'                      ? P - 1
                        : P >= 2 && B[P - 2] == '(' && B[P - 1] == '*' ? P - 2
                                                                       : kNone;
     if (Open == kNone) continue;
@@ -210,7 +210,7 @@ bool IncludeReader::Follow(std::string_view Name) {
   std::string Path;
   for (std::size_t K = 0; K < Folders; ++K) {
     std::uint32_t Base = K == 0 ? Holding.Base : static_cast<std::uint32_t>(K - 1);
-    std::string_view In = K == 0 ? std::string_view(Holding.Folder)
+    std::string_view In = K == 0   ? std::string_view(Holding.Folder)
                           : K == 1 ? std::string_view(below_)
                                    : std::string_view();
     if (K == 1 && Holding.Base == 0 && Holding.Folder == below_) continue;
@@ -223,8 +223,7 @@ bool IncludeReader::Follow(std::string_view Name) {
       const IncludeLook::What Is = Look.Is;
       const FileStamp Seen = Look.Stamp;
       report_.Looks.push_back(std::move(Look));
-      if (Is == IncludeLook::kNoFolder || Is == IncludeLook::kAbsent ||
-          Is == IncludeLook::kFolder)
+      if (Is == IncludeLook::kNoFolder || Is == IncludeLook::kAbsent || Is == IncludeLook::kFolder)
         continue;
       if (Is == IncludeLook::kLink) {
         Note(Name, IncludeWhy::kLink);
@@ -253,8 +252,8 @@ bool IncludeReader::Follow(std::string_view Name) {
       TextIn& Next = *ins_[Depth - 1];
       Next.StopWhen(stop_);
       Next.Open(std::move(F.File));
-      levels_.push_back({&Next, {}, Base, std::string(FolderOfPath(Path)), std::string(Name),
-                         F.Stamp.Id});
+      levels_.push_back(
+          {&Next, {}, Base, std::string(FolderOfPath(Path)), std::string(Name), F.Stamp.Id});
       return true;
     }
   }
