@@ -38,12 +38,16 @@ std::vector<std::string> ErrLines(const std::string& Err) {
   return Lines;
 }
 
+// A name quoted as the platform's prompt quotes it.
+std::string Quote(const std::string& Name) {
+  const std::string Q = WindowsSide() ? "\"" : "'";
+  return Q + Name + Q;
+}
+
 std::string Kept(const std::string& Source, const std::string& Where, const std::string& Name,
                  const std::string& Why) {
-  std::string L = "trevant: " + Source + ": line " + Where + ": the include '" + Name + "' " + Why +
-                  "; the line is copied as it stands";
-  if (WindowsSide()) std::replace(L.begin(), L.end(), '\'', '"');
-  return L;
+  return "trevant: " + Source + ": line " + Where + ": the include " + Quote(Name) + " " + Why +
+         "; the line is copied as it stands";
 }
 
 const std::string kNotFound =
@@ -170,9 +174,10 @@ TEST(Includes, WhatCannotBeFollowedIsSaidAndKept) {
       Kept("A.PAS", "3", "../up.inc", kNotFound),
       Kept("A.PAS", "4", "/abs.inc",
            "names a root or a drive, and includes are looked for only in folders"),
-      Kept("A.PAS", "2 of 'loop.inc'", "self.inc",
+      Kept("A.PAS", "2 of " + Quote("loop.inc"), "self.inc",
            "is a file already being read on the way to it, which would include itself"),
-      Kept("A.PAS", "2 of 'd16.inc'", "d17.inc", "would be deeper than 16 levels of includes"),
+      Kept("A.PAS", "2 of " + Quote("d16.inc"), "d17.inc",
+           "would be deeper than 16 levels of includes"),
   };
   if (Posix) {
     EXPECT_EQ(ReadFile(W + "/" + "B.INT"),
