@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr std::string_view kOutputWord = "--output", kTextWord = "--text";
+constexpr std::string_view kOutputWord = "--output", kTextWord = "--text",
+                           kIncludeDirWord = "--include-dir";
 
 bool Wrong(CommandLine& C, CommandLine::Problem P, std::string_view Word) {
   C.What = CommandLine::kError;
@@ -17,6 +18,14 @@ bool TakeOutput(CommandLine& C, std::string_view Option, std::string_view Dir) {
   if (Dir.empty()) return Wrong(C, CommandLine::kNeedsFolder, Option);
   C.Output = true;
   C.OutputDir = Dir;
+  return true;
+}
+
+// -I: a folder to look for includes in, which turns following them on.
+bool TakeIncludeDir(CommandLine& C, std::string_view Option, std::string_view Dir) {
+  if (Dir.empty()) return Wrong(C, CommandLine::kNeedsIncludeFolder, Option);
+  C.Includes = true;
+  C.IncludeDirs.push_back(Dir);
   return true;
 }
 
@@ -44,6 +53,10 @@ bool TakeOption(const std::vector<std::string>& Words, std::size_t& I, CommandLi
     if (W == "--recursive") return C.Recursive = true;
     if (W == "--quiet") return C.Quiet = true;
     if (W == "--strict") return C.Strict = true;
+    if (W == "--includes") return C.Includes = true;
+    if (W == kIncludeDirWord) return TakeIncludeDir(C, W, Next());
+    if (W.starts_with(kIncludeDirWord) && W[kIncludeDirWord.size()] == '=')
+      return TakeIncludeDir(C, kIncludeDirWord, W.substr(kIncludeDirWord.size() + 1));
     if (W == kOutputWord) return TakeOutput(C, W, Next());
     if (W.starts_with(kOutputWord) && W[kOutputWord.size()] == '=')
       return TakeOutput(C, kOutputWord, W.substr(kOutputWord.size() + 1));
@@ -52,7 +65,7 @@ bool TakeOption(const std::vector<std::string>& Words, std::size_t& I, CommandLi
       return TakeText(C, W.substr(kTextWord.size() + 1));
     return Wrong(C, CommandLine::kUnknownOption, W);
   }
-  // Letters together: -o takes the rest of the word, or else the next word.
+  // Letters together: -o and -I take the rest of the word, or else the next word.
   for (std::size_t L = 1; L < W.size(); ++L) {
     switch (W[L]) {
       case 'r':
@@ -64,8 +77,13 @@ bool TakeOption(const std::vector<std::string>& Words, std::size_t& I, CommandLi
       case 's':
         C.Strict = true;
         break;
+      case 'i':
+        C.Includes = true;
+        break;
       case 'o':
         return TakeOutput(C, "-o", L + 1 < W.size() ? W.substr(L + 1) : Next());
+      case 'I':
+        return TakeIncludeDir(C, "-I", L + 1 < W.size() ? W.substr(L + 1) : Next());
       default:
         return Wrong(C, CommandLine::kUnknownOption, W);
     }

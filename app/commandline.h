@@ -1,8 +1,9 @@
 // What the command line's words ask for. --help, -h, --version and -V are
 // options only as the only word. Before the first file specification and
 // before --, every word that begins with - and is longer than one byte is an
-// option (-r, -q, -s, letters together as -rqs, their long forms, -o DIR,
-// --output=DIR, --text=dos|unix), and any other such word is an error; --
+// option (-r, -q, -s, -i, letters together as -rqs, their long forms, -o DIR,
+// --output=DIR, -I DIR, --include-dir=DIR, --text=dos|unix), and any other
+// such word is an error; --
 // ends the options and is dropped; every later word is a file specification,
 // in the order given. No specification: the usage.
 #ifndef TREVANT_APP_COMMANDLINE_H_
@@ -17,7 +18,7 @@
 struct CommandLine {
   enum Kind { kHelp, kVersion, kUsage, kRun, kError };
   // What is wrong with a command line of kError, and the word it is about.
-  enum Problem { kNone, kUnknownOption, kNeedsFolder, kBadText, kNotAlone };
+  enum Problem { kNone, kUnknownOption, kNeedsFolder, kNeedsIncludeFolder, kBadText, kNotAlone };
 
   Kind What = kUsage;
   bool Recursive = false;  // -r: each specification's folder and every folder below it
@@ -26,6 +27,9 @@ struct CommandLine {
   // -o: the folder the documentation files go below, when Output is set.
   bool Output = false;
   std::string_view OutputDir;
+  // -i: include directives are followed; -I adds a folder to look in, in order.
+  bool Includes = false;
+  std::vector<std::string_view> IncludeDirs;
   LineEnds Text = LineEnds::kDos;  // --text: the text the files and the console are written in
   Problem Wrong = kNone;
   std::string_view WrongWord;

@@ -45,9 +45,23 @@ Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
 // A prepared file is used only while the source's name, looked at now,
 // still leads to the very file the reader read, unchanged, and not to one
 // this run has written since: a one-thread run would read that file now.
-bool StillTheSource(const Run& R, std::string_view Name, const Prepared& P) {
+// With includes followed, every name the reader looked at for them must
+// show the same now, and no file it read may be one this run has written or
+// the documentation file OutFile, which a one-thread run empties first.
+bool StillTheSource(const Run& R, std::size_t F, std::string_view Name, std::string_view OutFile,
+                    const Prepared& P) {
   NameInfo Now = OsLookUp(R.Sources.Folder(), Name);
-  return Now.Resolves && Now.Stamp == P.Got.Stamp && !R.Guard.Written.Contains(Now.Stamp.Id);
+  if (!Now.Resolves || Now.Stamp != P.Got.Stamp || R.Guard.Written.Contains(Now.Stamp.Id))
+    return false;
+  if (!R.Options.Includes || P.Got.Includes.Looks.empty()) return true;
+  NameInfo Dest = R.Dest.Ready() ? OsLookUp(R.Dest.Folder(), OutFile) : NameInfo();
+  for (const IncludeLook& L : P.Got.Includes.Looks) {
+    if (L.Is != IncludeLook::kRegular) continue;
+    if (R.Guard.Written.Contains(L.Stamp.Id) || (Dest.Resolves && Dest.Stamp.Id == L.Stamp.Id))
+      return false;
+  }
+  return IncludesUnchanged(IncludePlaceOf(R.Found, F, R.Sources.Folder(), R.IncludeDirs),
+                           P.Got.Includes);
 }
 
 }  // namespace
@@ -60,7 +74,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
                         const Prepared* P) {
   Committed C;
   const OsError FolderError = R.Sources.MoveTo(R.Found, F);
-  if (FolderError || (P != nullptr && !StillTheSource(R, Name, *P))) P = nullptr;
+  if (FolderError || (P != nullptr && !StillTheSource(R, F, Name, OutFile, *P))) P = nullptr;
   const SourceOutcome* S = nullptr;
   SourceOutcome Own;
   if (P != nullptr) {
@@ -74,10 +88,18 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     if (FolderError) {
       Own.OpenError = FolderError;
     } else {
-      Own = ReadSource(R.Sources.Folder(), Name, R.FI, R.FO, [&](const SourceOutcome& Got) {
-        C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
-        return C.Why == Skip::kNone;
-      });
+      IncludeReader* Includes = nullptr;
+      if (R.Options.Includes) {
+        R.Includes.SetPlace(IncludePlaceOf(R.Found, F, R.Sources.Folder(), R.IncludeDirs), nullptr);
+        Includes = &R.Includes;
+      }
+      Own = ReadSource(
+          R.Sources.Folder(), Name, R.FI, R.FO,
+          [&](const SourceOutcome& Got) {
+            C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
+            return C.Why == Skip::kNone;
+          },
+          Includes);
     }
     S = &Own;
     if (S->OpenError) {
@@ -91,6 +113,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
   R.FO.Close();
   C.Got = S->Got;
   C.Text = S->Text;
+  C.Unfollowed = S->Includes.Notes;
   R.TotalFuncs = AddWrapping(R.TotalFuncs, C.Got.ThisFuncs);
   return C;
 }

@@ -8,16 +8,18 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "app/readahead.h"
 #include "app/run.h"
 
-// What committing one match gave: its skip, or what the unit gave and what
-// its text showed of itself.
+// What committing one match gave: its skip, or what the unit gave, what
+// its text showed of itself and the includes that were not followed.
 struct Committed {
   Skip Why = Skip::kNone;
   Extracted Got;
   TextFacts Text;
+  std::vector<IncludeNote> Unfollowed;
 };
 
 // Writes the documentation file OutFile, in R.Dest's folder, from the

@@ -76,6 +76,53 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
   }
 }
 
+void SayAboutIncludes(std::string_view Source, const std::vector<IncludeNote>& Notes,
+                      std::string& Line, const SayFn& Say) {
+  for (const IncludeNote& N : Notes) {
+    Line.assign("trevant: ");
+    AppendShownName(Source, Line);
+    Line.append(": line ").append(Number(N.Line));
+    if (!N.Within.empty()) Line.append(" of ").append(Quoted(ShownName(N.Within)));
+    Line.append(": the include ").append(Quoted(ShownName(N.Name)));
+    switch (N.Why) {
+      case IncludeWhy::kNotFound:
+        Line.append(
+            " was not found in the folder of the file that holds it, the source's "
+            "folder or a folder of -I");
+        break;
+      case IncludeWhy::kAbsolute:
+        Line.append(" names a root or a drive, and includes are looked for only in folders");
+        break;
+      case IncludeWhy::kLink:
+        Line.append(
+            " is a link (a symbolic link or a file of more than one name), which is "
+            "not followed");
+        break;
+      case IncludeWhy::kNotRegular:
+        Line.append(" is not a regular file, so it was not read");
+        break;
+      case IncludeWhy::kUnreadable:
+        Line.append(" cannot be opened: ").append(OsErrorText(N.System));
+        break;
+      case IncludeWhy::kTooDeep:
+        Line.append(" would be deeper than 16 levels of includes");
+        break;
+      case IncludeWhy::kCycle:
+        Line.append(
+            " is a file already being read on the way to it, which would include "
+            "itself");
+        break;
+    }
+    Line.append("; the line is copied as it stands");
+    Say(Line);
+  }
+}
+
+void SayAboutIncludeFolder(std::string_view Dir, OsError Why, const SayFn& Say) {
+  Say("trevant: cannot open the include folder " + Quoted(ShownName(Dir)) + ": " +
+      OsErrorText(Why.System) + "; includes are not looked for there");
+}
+
 // Why nothing matched, as far as the search can tell.
 void SayAboutNoMatch(const ListedSpec& L, std::string_view WildCard, bool Recursive,
                      const SayFn& Say) {
@@ -131,6 +178,11 @@ void SayAboutCommandLine(const CommandLine& C, const SayFn& Say) {
     case CommandLine::kNeedsFolder:
       Say("trevant: " + Word + " needs the folder to write the documentation files below; " +
           "for example: trevant " + (Word == "-o" ? "-o doc " : Word + "=doc ") +
+          Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kNeedsIncludeFolder:
+      Say("trevant: " + Word + " needs a folder to look for included files in; " +
+          "for example: trevant " + (Word == "-I" ? "-I inc " : Word + "=inc ") +
           Quoted(ExampleSpec()));
       break;
     case CommandLine::kBadText:

@@ -10,9 +10,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/commandline.h"
 #include "app/extractor.h"
+#include "app/includes.h"
 #include "app/listing.h"
 #include "lib/runerror.h"
 #include "os/osfile.h"
@@ -32,6 +34,14 @@ struct SourceReport {
 // tab, no IMPLEMENTATION line (but in a program or a library), a block left
 // open. Line is room for the words, kept by the caller between sources.
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say);
+
+// After a unit's progress line, with includes followed: each include that
+// was not followed (its directive line was copied as it stands), and why.
+void SayAboutIncludes(std::string_view Source, const std::vector<IncludeNote>& Notes,
+                      std::string& Line, const SayFn& Say);
+
+// An -I folder that could not be opened: includes are not looked for there.
+void SayAboutIncludeFolder(std::string_view Dir, OsError Why, const SayFn& Say);
 
 // Why nothing matched the specification WildCard, as far as its listing S
 // tells; Recursive when the folders below its own were searched too.

@@ -1,5 +1,6 @@
 #include "app/extractor.h"
 
+#include "app/includes.h"
 #include "lib/heading.h"
 #include "lib/stringu.h"
 #include "text/linescan.h"
@@ -60,7 +61,8 @@ static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
 // The next line that may matter to a phase whose lines are led by Leads; the
 // lines before it are copied to FO when Keep is set, passed over otherwise.
 // With Every, the next line whatever leads it. False at the end of the input.
-bool NextLine(TextIn& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T,
+template <class Lines>
+bool NextLine(Lines& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T,
               bool Every = false) {
   if (Every) {
     // Nothing is passed over.
@@ -96,8 +98,8 @@ std::string_view TabLedAs(std::string_view T, const std::string_view (&Words)[N]
 
 // Notes the line just read when a tab leads it and it would otherwise be one
 // of the phase's keyword or delimiter lines.
-template <std::size_t N>
-void NoteTabLed(const TextIn& FI, std::string_view T2, const std::string_view (&Words)[N],
+template <class Lines, std::size_t N>
+void NoteTabLed(const Lines& FI, std::string_view T2, const std::string_view (&Words)[N],
                 Extracted& E) {
   if (T2.empty() || T2[0] != '\t') return;
   std::string_view W = TabLedAs(T2, Words);
@@ -139,7 +141,12 @@ bool OpensBlock(std::string_view T) {
          T.find("*)", kBlockOpening.size()) == std::string_view::npos;
 }
 
-Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+namespace {
+
+// The extractor over a reader of lines: a TextIn, or an IncludeReader that
+// hands out a source and its includes as one text with the same calls.
+template <class Lines>
+Extracted ExtractFrom(Lines& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
   bool FoundInterface = false;
   Extracted E;
 
@@ -185,4 +192,14 @@ Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments
     }
   }
   return E;
+}
+
+}  // namespace
+
+Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+  return ExtractFrom(FI, FO, IncPreFace, GetComments);
+}
+
+Extracted ExtractUnit(IncludeReader& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+  return ExtractFrom(FI, FO, IncPreFace, GetComments);
 }

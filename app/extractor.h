@@ -51,7 +51,10 @@ struct Extracted {
   std::string_view TabLedWord;
 };
 
-// Copies the unit's lines from FI to FO, the separators in FO's text.
+// Copies the unit's lines from FI to FO, the separators in FO's text; from
+// a source alone, or from a source with the files it includes.
 Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments);
+class IncludeReader;
+Extracted ExtractUnit(IncludeReader& FI, TextOut& FO, bool IncPreFace, bool GetComments);
 
 #endif  // TREVANT_APP_EXTRACTOR_H_

@@ -1,15 +1,25 @@
 #include "app/reader.h"
 
 // Only a source that was read whole is ready: one that could not be opened
-// is left to the committer, whose own open says why at the match's turn.
+// is left to the committer, whose own open says why at the match's turn, and
+// so is one whose includes met the system short of descriptors or memory.
 Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
-  if (folder_.MoveTo(listing_, listing_.FolderOf(I))) return Prepared::kYours;
+  const std::size_t F = listing_.FolderOf(I);
+  if (folder_.MoveTo(listing_, F)) return Prepared::kYours;
   fi_.StopWhen(&P.Stop);
-  P.Got = ReadSource(folder_.Folder(), listing_.Names[I], fi_, fo_, [&](const SourceOutcome&) {
-    fo_.AssignMemory(&P.Doc, kDocBuffer, &P.Stop);
-    return true;
-  });
-  if (P.Got.OpenError) return Prepared::kYours;
+  IncludeReader* Includes = nullptr;
+  if (include_dirs_ != nullptr) {
+    includes_.SetPlace(IncludePlaceOf(listing_, F, folder_.Folder(), *include_dirs_), &P.Stop);
+    Includes = &includes_;
+  }
+  P.Got = ReadSource(
+      folder_.Folder(), listing_.Names[I], fi_, fo_,
+      [&](const SourceOutcome&) {
+        fo_.AssignMemory(&P.Doc, kDocBuffer, &P.Stop);
+        return true;
+      },
+      Includes);
+  if (P.Got.OpenError || P.Got.Includes.Short) return Prepared::kYours;
   fo_.Close();
   if (fo_.Full() || P.Stop.load(std::memory_order_relaxed)) return Prepared::kYours;
   return Prepared::kReady;

@@ -7,7 +7,9 @@
 #define TREVANT_APP_READER_H_
 
 #include <cstddef>
+#include <vector>
 
+#include "app/includes.h"
 #include "app/listing.h"
 #include "app/readahead.h"
 #include "text/textin.h"
@@ -15,8 +17,12 @@
 
 class SourceReader : public Preparer {
  public:
-  // Prepares documents in the text Ends, as the run writes them.
-  SourceReader(const Listing& L, LineEnds Ends) : listing_(L) { fo_.SetEnds(Ends); }
+  // Prepares documents in the text Ends, as the run writes them; with
+  // IncludeDirs, the -I folders, following includes as the run does.
+  SourceReader(const Listing& L, LineEnds Ends, const std::vector<OsFolder>* IncludeDirs = nullptr)
+      : listing_(L), include_dirs_(IncludeDirs) {
+    fo_.SetEnds(Ends);
+  }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
 
  private:
@@ -24,6 +30,8 @@ class SourceReader : public Preparer {
   SourceFolder folder_;
   TextIn fi_{kSourceUnit};
   TextOut fo_{kDocUnit, 4096};
+  const std::vector<OsFolder>* include_dirs_;
+  IncludeReader includes_;
 };
 
 #endif  // TREVANT_APP_READER_H_

@@ -41,8 +41,11 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
 // descriptors a one-thread run needs. A reader holds at most five at once
 // (a specification's folder opened again by name, two folders on its way
 // in, the folder it reads in, a source); the committer at most eight.
-std::size_t ReadersFor(const Listing& L) {
-  constexpr std::size_t kCommitterNeeds = 8, kReaderNeeds = 5;
+// Following includes, each holds besides one file for each level of
+// includes and the two folders on the way to the next.
+std::size_t ReadersFor(const Listing& L, bool Includes) {
+  const std::size_t More = Includes ? kMaxIncludeDepth + 2 : 0;
+  const std::size_t kCommitterNeeds = 8 + More, kReaderNeeds = 5 + More;
   std::size_t Processors = OsProcessors();
   if (L.Names.size() < 2 || Processors < 2) return 0;
   for (std::size_t Readers = std::min<std::size_t>(2, Processors - 1); Readers > 0; --Readers)
@@ -96,6 +99,7 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
   if (R.Options.Quiet) return;
   SourceReport Report{R.Place.Source, R.Place.Dest, C.Text, &C.Got};
   SayAboutSource(Report, R.Said, R.Say);
+  SayAboutIncludes(R.Place.Source, C.Unfollowed, R.Said, R.Say);
 }
 
 }  // namespace
@@ -116,9 +120,11 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   R.Guard.Written.Clear();
   R.Guard.Written.Reserve(Found.Names.size());
   // Readers ahead, when the machine lends them; the run commits every file.
-  ReadAhead Ahead(Found.Names.size(), ReadersFor(Found), [&Found, Ends = R.FO.Ends()] {
-    return std::make_unique<SourceReader>(Found, Ends);
-  });
+  const std::vector<OsFolder>* Dirs = R.Options.Includes ? &R.IncludeDirs : nullptr;
+  ReadAhead Ahead(Found.Names.size(), ReadersFor(Found, R.Options.Includes),
+                  [&Found, Ends = R.FO.Ends(), Dirs] {
+                    return std::make_unique<SourceReader>(Found, Ends, Dirs);
+                  });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
     if (Spec.Error) throw RunErrorAt(Spec.Error, kSearchUnit, Spec.ErrorOp);
@@ -160,6 +166,7 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
   Run R(C.Quiet ? Nowhere : Console, Say);
   R.Options.Quiet = C.Quiet;
   R.Options.Recursive = C.Recursive;
+  R.Options.Includes = C.Includes;
   R.FO.SetEnds(C.Text);
   try {
     if (C.What == CommandLine::kHelp) {
@@ -184,6 +191,14 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
         R.DocPrefix.assign(C.OutputDir);
         if (DirSeparators().find(C.OutputDir.back()) == std::string_view::npos)
           R.DocPrefix.push_back(DirSeparators()[0]);
+      }
+      // -I: each folder is opened once, as named, and held for the run.
+      for (std::string_view Dir : C.IncludeDirs) {
+        OsOpenedFolder In = OsOpenFolder(Dir);
+        if (In.Error)
+          SayAboutIncludeFolder(Dir, In.Error, Say);
+        else
+          R.IncludeDirs.push_back(std::move(In.Folder));
       }
       SearchFiles(R, C.Specs);
     } else {

@@ -15,6 +15,7 @@
 #include "app/destination.h"
 #include "app/diagnostics.h"
 #include "app/extractor.h"
+#include "app/includes.h"
 #include "app/listing.h"
 #include "app/skip.h"
 #include "app/source.h"
@@ -25,6 +26,7 @@
 struct RunOptions {
   bool Quiet = false;      // only errors, skips and specifications that matched nothing are said
   bool Recursive = false;  // the folders below each specification's are searched too
+  bool Includes = false;   // include directives are followed
 };
 
 // The files at work, named for the words beside a run-time error.
@@ -56,6 +58,10 @@ struct Run {
   SourceFolder Sources;     // the listed folder of the source at work
   Destination Dest;         // and its documentation folder
   TextIn FI{kSourceUnit};
+  // With includes followed: the -I folders that could be opened, held for
+  // the whole run, and the committer's reader of includes.
+  std::vector<OsFolder> IncludeDirs;
+  IncludeReader Includes;
   TextOut FO{kDocUnit, kDocBuffer};
   // Room for a name as shown and a line for people, kept for the whole run
   // so that a file costs no allocation for them.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/extractor.h"
+#include "app/includes.h"
 #include "lib/runerror.h"
 #include "os/osfile.h"
 #include "text/textin.h"
@@ -29,14 +30,17 @@ struct SourceOutcome {
   std::optional<RunError> ReadError;  // reading or closing the source failed
   Extracted Got;
   TextFacts Text;
+  IncludeReport Includes;  // read with Includes: what following them gave
 };
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
 // answers true, reads and extracts the source with FI into FO, else closes
 // it. A failure of the source is kept in the outcome; one of FO raises.
+// With Includes, the source is read with the files it includes, looked for
+// where Includes was placed.
 template <class BeginFn>
 SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, TextOut& FO,
-                         BeginFn&& Begin) {
+                         BeginFn&& Begin, IncludeReader* Includes = nullptr) {
   SourceOutcome Out;
   OsOpenedFile F = OsOpenRead(In, Name);
   if (F.Error) {
@@ -47,13 +51,19 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
   FI.Open(std::move(F.File));
   try {
     Out.Begun = Begin(static_cast<const SourceOutcome&>(Out));
-    if (Out.Begun) {
+    if (Out.Begun && Includes != nullptr) {
+      Includes->Begin(FI, Out.Stamp.Id);
+      Out.Got = ExtractUnit(*Includes, FO, true, true);
+      Out.Text = Includes->Facts();
+      Includes->Finish(Out.Includes);
+    } else if (Out.Begun) {
       Out.Got = ExtractUnit(FI, FO, true, true);
       Out.Text = FI.Facts();
     }
     FI.Close();
   } catch (const RunError& E) {
     FI.Abandon();
+    if (Includes != nullptr) Includes->Abandon();
     if (E.Unit != kSourceUnit) throw;
     Out.ReadError = E;
   }

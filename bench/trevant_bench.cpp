@@ -2,10 +2,11 @@
 // Pascal sources (Debian's fpc-source-3.2.2) flattened into one folder as DOS
 // text, fresh and run again in place over its own output; the same units as
 // shipped (LF line ends); the Pascal sources of that tree as a tree, with -r;
-// and a 1 GiB unit shaped like a documented code base; then the generated
-// code base of 5,000 units and the generated 1 GiB unit. Each row: a warm-up,
-// then ROUNDS rounds of both commands in an order swapped every round, each on
-// a fresh empty output folder (or, run again in place, on the folder its own
+// the installed tree itself with -r -i, its include files followed; and a
+// 1 GiB unit shaped like a documented code base; then the generated code base
+// of 5,000 units and the generated 1 GiB unit. Each row: a warm-up, then
+// ROUNDS rounds of both commands in an order swapped every round, each on a
+// fresh empty output folder (or, run again in place, on the folder its own
 // untimed run left), with the preparation and a sync outside the timed part;
 // the median of the per-round ratios with their minimum and maximum, the CPU
 // time and the peak resident memory.
@@ -350,6 +351,11 @@ int main(int argc, char** argv) {
   Rows.push_back(Measure("their tree of folders, with -r",
                          {Tool, "-r", Work + "/realtree/*.pas", Work + "/realtree/*.pp"},
                          {"cp", "-r", Work + "/realtree", Copy}, Out, Rounds));
+  // The tree as installed, include files beside the units, each include
+  // followed: against cp of the whole tree, which is what the run may read.
+  Rows.push_back(Measure("the installed tree with -r -i (includes followed)",
+                         {Tool, "-r", "-i", FpcSource + "/*.pas", FpcSource + "/*.pp"},
+                         {"cp", "-r", FpcSource, Copy}, Out, Rounds));
   Rows.push_back(Measure("documented unit of 1 GiB", {Tool, Work + "/realbig/*.PAS"},
                          {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"}, Out, Rounds));
   Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", {Tool, Work + "/tree/*.PAS"},

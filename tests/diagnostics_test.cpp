@@ -287,11 +287,13 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
   for (const std::string& W : Help) {
     std::string Out = RunWord(W);
     EXPECT_EQ(
-        Out.rfind("Usage: trevant [-r] [-q] [-s] [-o DIR] [--text=dos|unix] FILESPEC...\r\n", 0),
+        Out.rfind("Usage: trevant [-r] [-q] [-s] [-i] [-I DIR]... [-o DIR] [--text=dos|unix]\r\n",
+                  0),
         0u)
         << W;
-    for (const char* Option : {"  -V, --version", "  -r, --recursive", "  -s, --strict",
-                               "  -o DIR, --output=DIR", "  --text=unix"})
+    for (const char* Option :
+         {"  -V, --version", "  -r, --recursive", "  -s, --strict", "  -o DIR, --output=DIR",
+          "  --text=unix", "  -i, --includes", "  -I DIR, --include-dir=DIR"})
       EXPECT_NE(Out.find(Option), std::string::npos) << W << ": " << Option;
     // A help of 80 columns at most.
     for (std::size_t At = 0, End; (End = Out.find("\r\n", At)) != std::string::npos; At = End + 2)

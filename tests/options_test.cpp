@@ -96,6 +96,16 @@ TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
        "",
        "trevant: --output needs the folder to write the documentation files below; for example: "
        "trevant --output=doc 'src/*.PAS'"},
+      {{"-I"},
+       1,
+       "",
+       "trevant: -I needs a folder to look for included files in; for example: trevant -I inc "
+       "'src/*.PAS'"},
+      {{"--include-dir=", "FOO.PAS"},
+       1,
+       "",
+       "trevant: --include-dir needs a folder to look for included files in; for example: "
+       "trevant --include-dir=inc 'src/*.PAS'"},
       {{"--text=mac", "FOO.PAS"},
        1,
        "",
@@ -122,6 +132,10 @@ TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
       // Every form of every option.
       {{"-r", "-q", "-s", "FOO.PAS"}, 0, "", ""},
       {{"--recursive", "--quiet", "--strict", "FOO.PAS"}, 0, "", ""},
+      {{"-i", "-qI.", "-I", ".", "--includes", "--include-dir=.", "--include-dir", ".", "FOO.PAS"},
+       0,
+       "",
+       ""},
       {{"--text=dos", "FOO.PAS"}, 0, Banner() + Foo + Totals(0), ""},
       {{"--text", "unix", "FOO.PAS"}, 0, Unix(Banner() + Foo + Totals(0)), ""},
       {{"-odoc", "FOO.PAS"},

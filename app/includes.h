@@ -1,0 +1,142 @@
+// Following include directives: a source read as one text with the files its
+// include directives name, each a TextIn of its own (its own DOS or Unix
+// text, its own 255-byte cut and Ctrl-Z), looked for only in folders held
+// open. An include that cannot be followed stays a line, with a note; every
+// look at a name is kept, so that the committer can tell a reader's work is
+// still what it would read itself.
+#ifndef TREVANT_APP_INCLUDES_H_
+#define TREVANT_APP_INCLUDES_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/listing.h"
+#include "os/osfile.h"
+#include "text/linescan.h"
+#include "text/textin.h"
+
+// Levels of includes followed below the source; one more is not followed.
+inline constexpr std::size_t kMaxIncludeDepth = 16;
+
+// The folders a role looks for includes in: the held folder Root with the
+// source's folder Below it (the source's folder itself, with "", when the
+// listing does not hold its specification's folder), that folder as the
+// role holds it, and the -I folders in order. Folders are numbered for the
+// looks: 0 is Root, 1 + K is Dirs[K].
+struct IncludePlace {
+  const OsFolder* Root = nullptr;
+  std::string_view Below;
+  const OsFolder* SourceFolder = nullptr;
+  const std::vector<OsFolder>* Dirs = nullptr;
+};
+
+// The place for the sources of the listed folder F of L, to a role that
+// holds that folder as Source; Dirs are the -I folders.
+IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const OsFolder& Source,
+                            const std::vector<OsFolder>& Dirs);
+
+// Why an include was not followed.
+enum class IncludeWhy : std::uint8_t {
+  kNotFound,    // no form of its name in any folder looked in
+  kAbsolute,    // its name begins at a root or a drive
+  kLink,        // a symbolic link or a file of more than one name
+  kNotRegular,  // a folder's entry that is no regular file (a FIFO, a device)
+  kUnreadable,  // it could not be opened (System says why)
+  kTooDeep,     // it would be one level more than kMaxIncludeDepth
+  kCycle,       // it is a file already being read on the way to it
+};
+
+// An include not followed: the file that holds it (its name as its own
+// directive wrote it, "" for the source), the line's number there, the name.
+struct IncludeNote {
+  std::string Within;
+  std::size_t Line = 0;
+  std::string Name;
+  IncludeWhy Why = IncludeWhy::kNotFound;
+  int System = 0;
+};
+
+// One look at a name: the folder (numbered as in IncludePlace), the path
+// below it, and what was there; for the file read, its stamp when opened.
+struct IncludeLook {
+  enum What : std::uint8_t { kNoFolder, kAbsent, kFolder, kRegular, kLink, kOther };
+  std::uint32_t Base = 0;
+  std::string Path;
+  What Is = kAbsent;
+  FileStamp Stamp;
+};
+
+// What following a source's includes gave besides its lines. Short: a look
+// or an open failed for want of descriptors or memory, no fault of the tree.
+struct IncludeReport {
+  std::vector<IncludeNote> Notes;
+  std::vector<IncludeLook> Looks;
+  bool Short = false;
+};
+
+// True when every look of R, made again in P now, sees the same.
+bool IncludesUnchanged(const IncludePlace& P, const IncludeReport& R);
+
+// Reads a source and its includes as one text, for the extractor: the
+// calls of TextIn that it uses, with the same meaning.
+class IncludeReader {
+ public:
+  IncludeReader();
+  ~IncludeReader();
+  IncludeReader(const IncludeReader&) = delete;
+  IncludeReader& operator=(const IncludeReader&) = delete;
+
+  // Where the next source's includes are looked for, and its reads' stop
+  // flag (see TextIn::StopWhen); P's folders must outlast the reading.
+  void SetPlace(const IncludePlace& P, const std::atomic<bool>* Stop);
+  // Starts on Source, open, whose identity is Id; its includes follow.
+  void Begin(TextIn& Source, const FileId& Id);
+
+  LineEnds Ends() const { return levels_.back().In->Ends(); }
+  // The number of the source's line handed out last: the lines of an
+  // included file count as the line of the directive that brought it in.
+  std::size_t LineNumber() const;
+  bool Eof();
+  std::string_view ReadLn();
+  void SkipLinesNotLedBy(const WatchedBytes& Leads);
+  std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
+  // The source's facts, with the cut lines of its includes counted at their
+  // directive's line.
+  TextFacts Facts() const;
+  // Closes the includes still open, checked, and hands over the report.
+  void Finish(IncludeReport& Out);
+  void Abandon();  // closes the includes still open unchecked
+
+ private:
+  // One file being read: the run of its whole lines taken and not yet handed
+  // out (Rest, into In's buffer), the folder it was found in, its identity.
+  struct Level {
+    TextIn* In = nullptr;
+    std::string_view Rest;
+    std::uint32_t Base = 0;
+    std::string Folder;  // below Base, each name followed by '/'
+    std::string Shown;   // its name as its directive wrote it
+    FileId Id;
+  };
+  bool Follow(std::string_view Name);  // true when the include is now being read
+  void Note(std::string_view Name, IncludeWhy Why, int System = 0);
+  void Pop();
+  std::size_t LineOf(const Level& L) const;
+
+  IncludePlace place_;
+  std::string below_;  // place_.Below with '/' after each folder
+  const std::atomic<bool>* stop_ = nullptr;
+  std::vector<Level> levels_;
+  std::vector<std::unique_ptr<TextIn>> ins_;  // the included files' readers, made when first needed
+  IncludeReport report_;
+  std::string_view line_;
+  bool have_line_ = false;
+  std::size_t cut_lines_ = 0, first_cut_ = 0;  // of the included files
+};
+
+#endif  // TREVANT_APP_INCLUDES_H_

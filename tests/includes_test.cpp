@@ -1,0 +1,257 @@
+// Include directives followed with -i: the interface as the compiler reads
+// it, each included file by its own rules, looked for in held folders only;
+// what cannot be followed is kept and said; the run without -i is as before;
+// readers ahead give what the run would read at each file's turn.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace {
+
+// A unit whose documentation file is large enough to keep the run busy
+// while a reader goes ahead.
+std::string LargeUnit() {
+  std::vector<std::string> Lines = {"UNIT L;", "INTERFACE"};
+  for (int I = 0; I < 20000; ++I) Lines.push_back("PROCEDURE P" + std::to_string(I) + ";");
+  Lines.push_back("IMPLEMENTATION");
+  return Dos(Lines);
+}
+
+std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
+  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
+}
+
+std::string Numbered(const char* Before, int N, const char* After) {
+  return std::string(Before).append(std::to_string(N)).append(After);
+}
+
+std::vector<std::string> ErrLines(const std::string& Err) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1)
+    Lines.push_back(Err.substr(Start, End - (End > Start && Err[End - 1] == '\r') - Start));
+  return Lines;
+}
+
+// A name quoted as the platform's prompt quotes it.
+std::string Quote(const std::string& Name) {
+  const std::string Q = WindowsSide() ? "\"" : "'";
+  return Q + Name + Q;
+}
+
+std::string Kept(const std::string& Source, const std::string& Where, const std::string& Name,
+                 const std::string& Why) {
+  return "trevant: " + Source + ": line " + Where + ": the include " + Quote(Name) + " " + Why +
+         "; the line is copied as it stands";
+}
+
+const std::string kNotFound =
+    "was not found in the folder of the file that holds it, the source's folder or a folder of -I";
+
+// A unit whose interface includes a file of its folder, which includes one
+// found only through -I (in Unix text, named in upper case without its
+// extension), beside the I/O switch, a macro and a quoted name; and whose
+// implementation is an included file holding a documentation block with
+// markers.
+void MakeFixture(const TempDir& Dir) {
+  ::mkdir((Dir / "src").c_str(), 0755);
+  ::mkdir((Dir / "inc").c_str(), 0755);
+  WriteFile(Dir / "src/U.PAS", Dos({"UNIT U;", "INTERFACE", "  {$I a.inc}  ", "{$I+}", "{$I-}",
+                                    "{$I %DATE%}", "{$I 'Q.INC'}", "(*$INCLUDE impl*)", "END."}));
+  WriteFile(Dir / "src/a.inc", Dos({"PROCEDURE A;", "{$include B}", "PROCEDURE A2;"}));
+  WriteFile(Dir / "inc/b.inc", "PROCEDURE B;\n  { from inc, in Unix text }\n");
+  WriteFile(Dir / "src/q.inc", Dos({"PROCEDURE Q;"}));
+  WriteFile(Dir / "src/impl.inc", Dos({"IMPLEMENTATION", "[FUNCTION]", "(*- About A", "[FUNCTION]",
+                                       "  It does a.", "-*)", "[FUNCTION]"}));
+}
+
+}  // namespace
+
+TEST(Includes, TheInterfaceAsTheCompilerReadsIt) {
+  TempDir Dir;
+  MakeFixture(Dir);
+  RunResult R = RunIn(Dir.path(), {"-i", "-I", "inc", "src/*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.err, "");
+  EXPECT_EQ(R.out, Banner() + Line("U.PAS", "U.INT", 3) + Totals(3));
+  EXPECT_EQ(ReadFile(Dir / "U.INT"),
+            Dos({"UNIT U;", "PROCEDURE A;", "PROCEDURE B;", "  { from inc, in Unix text }",
+                 "PROCEDURE A2;", "{$I+}", "{$I-}", "{$I %DATE%}", "PROCEDURE Q;", "", Rule(), "",
+                 "[FUNCTION]", "  It does a."}));
+  // --text=unix: the whole file in the run's text, whatever each file's.
+  RunResult U = RunIn(Dir.path(), {"--includes", "--text=unix", "--include-dir=inc", "src/*.PAS"});
+  EXPECT_EQ(U.exit_code, 0);
+  std::string Doc = ReadFile(Dir / "U.INT");
+  EXPECT_EQ(Doc.find('\r'), std::string::npos);
+  const std::string Start = "UNIT U;\nPROCEDURE A;\nPROCEDURE B;\n  { from inc,";
+  EXPECT_EQ(Doc.substr(0, Start.size()), Start);
+}
+
+TEST(Includes, WithoutTheOptionEveryByteIsAsBefore) {
+  TempDir Dir;
+  MakeFixture(Dir);
+  RunResult R = RunIn(Dir.path(), {"-I", "inc", "-o", "with", "src/*.PAS"});
+  ASSERT_EQ(R.exit_code, 0);
+  RunResult N = RunIn(Dir.path(), {"src/*.PAS"});
+  EXPECT_EQ(N.exit_code, 0);
+  // The implementation part begins in the file not followed.
+  EXPECT_EQ(ErrLines(N.err),
+            std::vector<std::string>{"trevant: src/U.PAS: no IMPLEMENTATION line was found (the "
+                                     "keyword must stand alone on its line, with only spaces "
+                                     "around it), so the whole unit was copied to U.INT"});
+  EXPECT_EQ(N.out, Banner() + Line("U.PAS", "U.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "U.INT"),
+            Dos({"UNIT U;", "  {$I a.inc}  ", "{$I+}", "{$I-}", "{$I %DATE%}", "{$I 'Q.INC'}",
+                 "(*$INCLUDE impl*)", "END."}));
+}
+
+// Each included file is text by its own rules: its own line ends, its own
+// Ctrl-Z, its own cut at 255 bytes (counted at the directive's line).
+TEST(Includes, EachIncludedFileIsTextByItsOwnRules) {
+  TempDir Dir;
+  WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{$I z.inc}", "{$I long.inc}", "AFTER;"}) + "\x1A" +
+                               Dos({"NOT READ;"}));
+  WriteFile(Dir / "z.inc", "Z1;\nZ2;\n\x1AGONE;\n");
+  WriteFile(Dir / "long.inc", Dos({"L1;", std::string(300, 'x')}));
+  RunResult R = RunIn(Dir.path(), {"-i", "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ReadFile(Dir / "U.INT"),
+            Dos({"UNIT U;", "Z1;", "Z2;", "L1;", std::string(255, 'x'), "AFTER;"}));
+  std::string Name = "U.PAS";
+  EXPECT_EQ(
+      ErrLines(R.err),
+      (std::vector<std::string>{
+          "trevant: " + Name + ": line 3 was longer than 255 bytes and cut to its first 255 bytes",
+          "trevant: " + Name +
+              ": no IMPLEMENTATION line was found (the keyword must stand alone on its line, "
+              "with only spaces around it), so the whole unit was copied to U.INT"}));
+}
+
+// What cannot be followed is said, with the line and why, and the line kept.
+TEST(Includes, WhatCannotBeFollowedIsSaidAndKept) {
+  TempDir Top;
+  const std::string W = Top / "w";
+  ::mkdir(W.c_str(), 0755);
+  const bool Posix = !WindowsSide();
+  for (int I = 1; I <= 17; ++I)
+    WriteFile(W + "/" + Numbered("d", I, ".inc"),
+              Dos({Numbered("D", I, ";"), Numbered("{$I d", I + 1, ".inc}")}));
+  WriteFile(W + "/" + "d18.inc", Dos({"D18;"}));
+  WriteFile(W + "/" + "self.inc", Dos({"S;", "{$I loop.inc}"}));
+  WriteFile(W + "/" + "loop.inc", Dos({"L;", "{$I self.inc}"}));
+  if (Posix) {
+    ASSERT_EQ(::mkfifo((W + "/" + "fifo.inc").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("d18.inc", (W + "/" + "link.inc").c_str()), 0);
+    ::mkdir((W + "/" + "real").c_str(), 0755);
+    WriteFile(W + "/" + "real/x.inc", Dos({"X;"}));
+    ASSERT_EQ(::symlink("real", (W + "/" + "linked").c_str()), 0);
+  }
+  WriteFile(W + "/" + "A.PAS",
+            Dos({"UNIT A;", "{$I missing.inc}", "{$I ../up.inc}", "{$I /abs.inc}", "{$I self.inc}",
+                 "{$I d1.inc}", "IMPLEMENTATION"}));
+  WriteFile(Top / "up.inc", Dos({"OUTSIDE;"}));
+  if (Posix)
+    WriteFile(W + "/" + "B.PAS", Dos({"UNIT B;", "{$I fifo.inc}", "{$I link.inc}",
+                                      "{$I linked/x.inc}", "{$I real/x.inc}", "IMPLEMENTATION"}));
+  RunResult R = RunIn(W, {"-i", "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  std::vector<std::string> Deep;
+  for (int I = 1; I <= 16; ++I) Deep.push_back(Numbered("D", I, ";"));
+  std::vector<std::string> A = {
+      "UNIT A;", "{$I missing.inc}", "{$I ../up.inc}", "{$I /abs.inc}", "S;",
+      "L;",      "{$I self.inc}"};
+  A.insert(A.end(), Deep.begin(), Deep.end());
+  A.push_back("{$I d17.inc}");
+  EXPECT_EQ(ReadFile(W + "/" + "A.INT"), Dos(A));
+  std::vector<std::string> Err = ErrLines(R.err);
+  std::vector<std::string> Want = {
+      Kept("A.PAS", "2", "missing.inc", kNotFound),
+      Kept("A.PAS", "3", "../up.inc", kNotFound),
+      Kept("A.PAS", "4", "/abs.inc",
+           "names a root or a drive, and includes are looked for only in folders"),
+      Kept("A.PAS", "2 of " + Quote("loop.inc"), "self.inc",
+           "is a file already being read on the way to it, which would include itself"),
+      Kept("A.PAS", "2 of " + Quote("d16.inc"), "d17.inc",
+           "would be deeper than 16 levels of includes"),
+  };
+  if (Posix) {
+    EXPECT_EQ(ReadFile(W + "/" + "B.INT"),
+              Dos({"UNIT B;", "{$I fifo.inc}", "{$I link.inc}", "{$I linked/x.inc}", "X;"}));
+    for (const std::string& L : std::vector<std::string>{
+             Kept("B.PAS", "2", "fifo.inc", "is not a regular file, so it was not read"),
+             Kept("B.PAS", "3", "link.inc",
+                  "is a link (a symbolic link or a file of more than one name), which is not "
+                  "followed"),
+             Kept("B.PAS", "4", "linked/x.inc", kNotFound)})
+      Want.push_back(L);
+  }
+  EXPECT_EQ(Err, Want);
+  // Quiet, nothing is said, and the files are the same.
+  RunResult Q = RunIn(W, {"-qi", "*.PAS"});
+  EXPECT_EQ(Q.err, "");
+  EXPECT_EQ(ReadFile(W + "/" + "A.INT"), Dos(A));
+}
+
+// A .. climbs within the specification's folder, and each -I folder is one
+// opened once, as named; one that cannot be opened is said and left out.
+TEST(Includes, WhereANameIsLookedFor) {
+  TempDir Dir;
+  ::mkdir((Dir / "rtl").c_str(), 0755);
+  ::mkdir((Dir / "rtl/unix").c_str(), 0755);
+  ::mkdir((Dir / "rtl/inc").c_str(), 0755);
+  ::mkdir((Dir / "shared").c_str(), 0755);
+  WriteFile(Dir / "rtl/unix/U.PAS",
+            Dos({"UNIT U;", "{$I ..\\inc\\h.inc}", "{$I s.inc}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "rtl/inc/h.inc", Dos({"H;", "{$I near.inc}"}));
+  // The folder of the file that holds the directive comes before the source's.
+  WriteFile(Dir / "rtl/inc/near.inc", Dos({"NEAR INC;"}));
+  WriteFile(Dir / "rtl/unix/near.inc", Dos({"NEAR UNIX;"}));
+  WriteFile(Dir / "shared/s.inc", Dos({"SHARED;"}));
+  RunResult R =
+      RunIn(Dir.path(), {"-r", "-I", "nowhere", "-I", "shared", "-o", "doc", "rtl/*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  std::vector<std::string> Err = ErrLines(R.err);
+  ASSERT_EQ(Err.size(), 1u) << R.err;
+  std::string Said = WindowsSide() ? "trevant: cannot open the include folder \"nowhere\": "
+                                   : "trevant: cannot open the include folder 'nowhere': ";
+  EXPECT_EQ(Err[0].substr(0, Said.size()), Said);
+  EXPECT_EQ(ReadFile(Dir / "doc/unix/U.INT"), Dos({"UNIT U;", "H;", "NEAR INC;", "SHARED;"}));
+  // From the folder of the specification, the .. climbs above it.
+  RunResult Up = RunIn(Dir.path(), {"-i", "-o", "doc", "rtl/unix/*.PAS"});
+  EXPECT_EQ(ReadFile(Dir / "doc/U.INT"), Dos({"UNIT U;", "{$I ..\\inc\\h.inc}", "{$I s.inc}"}));
+  EXPECT_EQ(ErrLines(Up.err).size(), 2u) << Up.err;
+}
+
+// Readers ahead read includes too, and at a file's turn every name a reader
+// looked at is looked at again: a file put in front of the one it read
+// (earlier where the name is looked for) and an include saved anew are read
+// as they are then.
+TEST(Includes, WhatAReaderReadIsWhatTheRunReadsAtTheFilesTurn) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  TempDir Dir, Elsewhere;
+  ::mkdir((Dir / "inc").c_str(), 0755);
+  WriteFile(Dir / "A.PAS", LargeUnit());
+  WriteFile(Dir / "B.PAS", Dos({"UNIT B;", "{$I x.inc}"}));
+  WriteFile(Dir / "C.PAS", Dos({"UNIT C;", "{$I y.inc}"}));
+  WriteFile(Dir / "inc/x.inc", Dos({"X FROM INC;"}));
+  WriteFile(Dir / "inc/y.inc", Dos({"Y OLD;"}));
+  WriteFile(Elsewhere / "x.new", Dos({"X IN FRONT;"}));
+  WriteFile(Elsewhere / "y.new", Dos({"Y SAVED ANEW;"}));
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"-I", "inc", "*.PAS"};
+  const std::string Wait = OneThread() ? "" : "y.inc";
+  O.in_child = [&] {
+    PreloadShim("then:A.INT:" + Wait + ":" + Elsewhere / "x.new>x.inc," +
+                Elsewhere / "y.new>inc/y.inc");
+  };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ReadFile(Dir / "B.INT"), Dos({"UNIT B;", "X IN FRONT;"}));
+  EXPECT_EQ(ReadFile(Dir / "C.INT"), Dos({"UNIT C;", "Y SAVED ANEW;"}));
+}
