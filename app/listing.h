@@ -84,10 +84,13 @@ struct Listing {
   std::size_t FolderOf(std::size_t I) const;
 };
 
-// Adds to L the listing of the specification Spec, used whole; with
-// Recursive, of the folders below its folder too. When Unique is set, a file
-// that an earlier specification listed is left out.
-void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L);
+// Adds to L the listing of every specification of Specs, in their order,
+// each used whole; with Recursive, of the folders below its folder too. The
+// specifications of one directory part (as typed) share its folder, opened
+// and read once: each is matched against that one reading, a pattern without
+// wildcards through an index of its names. With more than one
+// specification, a file that an earlier one listed is left out.
+void ListMatches(const std::vector<std::string_view>& Specs, bool Recursive, Listing& L);
 
 // Calls Each with the name of every folder of Below, a path as in
 // ListedFolder::Below: each folder's name followed by the platform's separator.
