@@ -293,8 +293,8 @@ void ListMatches(const std::vector<std::string_view>& Specs, bool Recursive, Lis
     std::size_t Cut = Spec.find_last_of(DirSeparators());
     std::size_t NameAt = Cut == std::string_view::npos ? 0 : Cut + 1;
     ListedSpec& S = L.Specs.emplace_back();
-    S.Dir.assign(Spec.substr(0, NameAt));
-    S.Pattern.assign(Spec.substr(NameAt));
+    S.Dir = Spec.substr(0, NameAt);
+    S.Pattern = Spec.substr(NameAt);
   }
   // The specifications by directory part, each part's in their order: a
   // group, whose folder is opened and read once.
