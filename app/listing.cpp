@@ -1,17 +1,62 @@
 #include "app/listing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <utility>
 
 #include "lib/exitcode.h"
+#include "lib/foldedindex.h"
 #include "lib/namematch.h"
 
 namespace {
+
+// The reading of a specification's folder, taken once for all the
+// specifications that name it by the same directory part: the entries one of
+// them wants (with Recursive, all), with their kinds, indexed by their folded
+// names for the patterns without wildcards. With Unique, each file one of
+// them matches is looked up once, when the folder is read.
+struct Reading {
+  OsListed Outcome;
+  NameList Names;
+  std::vector<EntryKind> Kinds;
+  FoldedIndex Index;
+  std::vector<std::uint32_t> Folders;  // the folders to enter, with Recursive
+  std::vector<FileId> Ids;             // with Unique: each file's identity ...
+  std::vector<bool> Resolves;          // ... when its name leads to one
+};
+
+// A directory part named by specifications still to be listed: its folder,
+// or why it could not be opened, and its reading once taken.
+struct Group {
+  std::size_t Root = 0;  // Listing::Roots[Root], when OpenError is none
+  OsError OpenError;
+  bool Read = false;
+  Reading R;
+  // The folder, when the listing does not hold it: kept for the walks below
+  // of the specifications that follow one another, opened again by name
+  // (and checked to be the one listed) for a later one.
+  OsFolder Temp;
+};
+
+// The patterns of one group's specifications, for what its reading wants.
+struct GroupPatterns {
+  NameList Literals;  // those without wildcards
+  FoldedIndex LiteralIndex;
+  std::vector<std::string_view> Wild;  // those with, each once
+  bool Any(std::string_view Name) const {
+    if (LiteralIndex.AnyMatches(Literals, Name)) return true;
+    return std::any_of(Wild.begin(), Wild.end(),
+                       [Name](std::string_view P) { return NameMatches(Name, P); });
+  }
+};
 
 // One specification's walk over its folder and, with Recursive, below it.
 struct Walk {
   Listing& L;
   ListedSpec& S;
+  std::size_t Spec;  // S is Listing::Specs[Spec]
   bool Recursive, Unique;
   const OsFolder& Root;
   std::vector<FileId> Ids;  // the files of this specification, with Unique
@@ -24,43 +69,33 @@ bool Fatal(Walk& W, OsError E, IoOp Op) {
   return false;
 }
 
-// Lists the folder Here (Id when listed, at Below in the specification's
-// folder), then its subfolders. A folder Depth levels down or deeper lets go
-// of Here while a subfolder is listed and enters it again for the next one.
-// False when the listing failed.
+// A folder whose listing R failed: none of its names are kept. A folder
+// below the specification's is said and left out, unless the failure is the
+// system's; the specification's own is its open error. False when the walk
+// ends.
+bool ListingFailed(Walk& W, const OsListed& R, const std::string& Below, std::size_t Depth,
+                   std::size_t First) {
+  W.L.Names.Truncate(First);
+  if (R.Started || OsIsShortOfResources(R.Error)) return Fatal(W, R.Error, kOpRead);
+  if (Depth == 0)
+    W.S.OpenError = R.Error;
+  else
+    W.S.Unopened.emplace_back(Below.substr(0, Below.size() - 1), R.Error);
+  return Depth != 0;
+}
+
 bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Below,
-                std::size_t Depth) {
-  std::size_t First = W.L.Names.size();
-  std::vector<std::string> Subfolders;
-  OsListed R = OsListFolder(
-      Here, [&](std::string_view Name) { return W.Recursive || NameMatches(Name, W.S.Pattern); },
-      [&](std::string_view Name, EntryKind K) {
-        if (K == EntryKind::kFolder && W.Recursive) Subfolders.emplace_back(Name);
-        if (K != EntryKind::kFile || (W.Recursive && !NameMatches(Name, W.S.Pattern))) return;
-        if (W.Unique) {
-          NameInfo I = OsLookUp(Here, Name);
-          if (I.Resolves) {
-            if (W.L.Seen.Contains(I.Stamp.Id)) {
-              ++W.S.Repeats;
-              return;
-            }
-            W.Ids.push_back(I.Stamp.Id);
-          }
-        }
-        W.L.Names.Add(Name);
-      });
-  if (!R.Started || R.Error) {
-    W.L.Names.Truncate(First);
-    if (R.Started || OsIsShortOfResources(R.Error)) return Fatal(W, R.Error, kOpRead);
-    if (Depth == 0)
-      W.S.OpenError = R.Error;
-    else
-      W.S.Unopened.emplace_back(Below.substr(0, Below.size() - 1), R.Error);
-    return Depth != 0;
-  }
+                std::size_t Depth);
+
+// Puts the names the folder Here gave from First on in byte order as its
+// listed folder, then lists its Subfolders. A folder Depth levels down or
+// deeper lets go of Here while a subfolder is listed and enters it again for
+// the next one. False when the listing failed.
+bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Below,
+               std::size_t Depth, std::size_t First, std::vector<std::string>& Subfolders) {
   if (W.L.Names.size() != First) {
     W.L.Names.SortBytewise(First);
-    W.L.Folders.push_back({Below, Id, W.L.Specs.size() - 1, First, W.L.Names.size()});
+    W.L.Folders.push_back({Below, Id, W.Spec, First, W.L.Names.size()});
   }
   std::sort(Subfolders.begin(), Subfolders.end());
   const bool LetGo = Depth >= kHeldLevels;
@@ -92,32 +127,143 @@ bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Be
   return true;
 }
 
-// The root of the specification Dir: one already listed under the same
-// name, or the folder opened now, held while fewer than kHeldRoots are.
-// Answers the error of opening it.
-OsError FindRoot(Listing& L, ListedSpec& S, OsFolder* Temp, OsFolder** Root) {
-  for (std::size_t R = 0; R < L.Roots.size(); ++R) {
-    if (L.Roots[R].Dir != S.Dir || !L.Roots[R].Held.IsHeld()) continue;
-    S.Root = R;
-    *Root = &L.Roots[R].Held;
-    return {};
+// Lists the folder Here below the specification's own (Id when listed, at
+// Below in it), reading it now, then its subfolders.
+bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Below,
+                std::size_t Depth) {
+  std::size_t First = W.L.Names.size();
+  std::vector<std::string> Subfolders;
+  OsListed R = OsListFolder(
+      Here, [&](std::string_view) { return true; },
+      [&](std::string_view Name, EntryKind K) {
+        if (K == EntryKind::kFolder) Subfolders.emplace_back(Name);
+        if (K != EntryKind::kFile || !NameMatches(Name, W.S.Pattern)) return;
+        if (W.Unique) {
+          NameInfo I = OsLookUp(Here, Name);
+          if (I.Resolves) {
+            if (W.L.Seen.Contains(I.Stamp.Id)) {
+              ++W.S.Repeats;
+              return;
+            }
+            W.Ids.push_back(I.Stamp.Id);
+          }
+        }
+        W.L.Names.Add(Name);
+      });
+  if (!R.Started || R.Error) return ListingFailed(W, R, Below, Depth, First);
+  return ListBelow(W, Here, Id, Below, Depth, First, Subfolders);
+}
+
+// Lists the specification's own folder Here (Id when listed) from its
+// reading: the files its pattern matches (found in the index when it has no
+// wildcards), then, with Recursive, the folders below. Without Recursive,
+// Here is not used.
+bool ListFromReading(Walk& W, OsFolder& Here, const FileId& Id, const Reading& R) {
+  std::size_t First = W.L.Names.size();
+  if (!R.Outcome.Started || R.Outcome.Error) return ListingFailed(W, R.Outcome, "", 0, First);
+  auto Take = [&](std::size_t I) {
+    if (R.Kinds[I] != EntryKind::kFile) return;
+    if (W.Unique && R.Resolves[I]) {
+      if (W.L.Seen.Contains(R.Ids[I])) {
+        ++W.S.Repeats;
+        return;
+      }
+      W.Ids.push_back(R.Ids[I]);
+    }
+    W.L.Names.Add(R.Names[I]);
+  };
+  const std::string_view Pattern = W.S.Pattern;
+  if (HasWildcards(Pattern)) {
+    for (std::size_t I = 0; I < R.Names.size(); ++I)
+      if (NameMatches(R.Names[I], Pattern)) Take(I);
+  } else {
+    R.Index.ForEachMatch(R.Names, Pattern, Take);
   }
+  std::vector<std::string> Subfolders;
+  for (std::uint32_t I : R.Folders) Subfolders.emplace_back(R.Names[I]);
+  return ListBelow(W, Here, Id, "", 0, First, Subfolders);
+}
+
+// Reads the folder F once for the specifications Specs[Of] of one group:
+// the entries one of their patterns matches (with Recursive, all), and with
+// Unique the identity of each file one of them matches.
+void ReadGroupFolder(const OsFolder& F, const Listing& L, std::span<const std::uint32_t> Of,
+                     bool Recursive, bool Unique, Reading& R) {
+  GroupPatterns P;
+  for (std::uint32_t S : Of) {
+    std::string_view Pattern = L.Specs[S].Pattern;
+    if (Pattern.empty()) continue;
+    if (!HasWildcards(Pattern))
+      P.Literals.Add(Pattern);
+    else if (std::find(P.Wild.begin(), P.Wild.end(), Pattern) == P.Wild.end())
+      P.Wild.push_back(Pattern);
+  }
+  P.LiteralIndex.Build(P.Literals);
+  R.Outcome = OsListFolder(
+      F, [&](std::string_view Name) { return Recursive || P.Any(Name); },
+      [&](std::string_view Name, EntryKind K) {
+        if (K == EntryKind::kFolder && Recursive)
+          R.Folders.push_back(static_cast<std::uint32_t>(R.Names.size()));
+        R.Names.Add(Name);
+        R.Kinds.push_back(K);
+      });
+  R.Names.ShrinkToFit();
+  if (P.Literals.size() != 0) R.Index.Build(R.Names);
+  if (!Unique || !R.Outcome.Started || R.Outcome.Error) return;
+  R.Ids.resize(R.Names.size());
+  R.Resolves.resize(R.Names.size());
+  for (std::size_t I = 0; I < R.Names.size(); ++I) {
+    if (R.Kinds[I] != EntryKind::kFile || (Recursive && !P.Any(R.Names[I]))) continue;
+    NameInfo Info = OsLookUp(F, R.Names[I]);
+    R.Resolves[I] = Info.Resolves;
+    R.Ids[I] = Info.Stamp.Id;
+  }
+}
+
+// The error of a specification's folder that could not be opened: the
+// run's when the system is short of resources, else the search's.
+void FolderUnopened(ListedSpec& S, OsError E) {
+  if (OsIsShortOfResources(E)) {
+    S.Error = E;
+    S.ErrorOp = kOpOpen;
+  } else {
+    S.OpenError = E;
+  }
+}
+
+// Opens the folder of the group G's first specification S, held while
+// fewer than kHeldRoots are.
+void OpenGroup(Listing& L, const ListedSpec& S, std::size_t& HeldNow, Group& G) {
   OsOpenedFolder F = OsOpenFolder(S.Dir);
-  if (F.Error) return F.Error;
-  S.Root = L.Roots.size();
+  if (F.Error) {
+    G.OpenError = F.Error;
+    return;
+  }
+  G.Root = L.Roots.size();
   ListedRoot& New = L.Roots.emplace_back();
   New.Dir = S.Dir;
   New.Id = F.Folder.Id();
-  std::size_t HeldNow = 0;
-  for (const ListedRoot& R : L.Roots) HeldNow += R.Held.IsHeld() ? 1 : 0;
   if (HeldNow < kHeldRoots) {
     New.Held = std::move(F.Folder);
-    *Root = &New.Held;
+    ++HeldNow;
   } else {
-    *Temp = std::move(F.Folder);
-    *Root = Temp;
+    G.Temp = std::move(F.Folder);
   }
-  return {};
+}
+
+// The folder of group G: the listing's, or its own, opened again by name
+// when let go (and then checked to be the folder listed).
+OsFolder* GroupFolder(Listing& L, const ListedSpec& S, Group& G, OsError* E) {
+  ListedRoot& Root = L.Roots[G.Root];
+  if (Root.Held.IsHeld()) return &Root.Held;
+  if (!G.Temp.IsHeld()) {
+    OsOpenedFolder Again = OsOpenFolder(S.Dir);
+    if (!Again.Error && Again.Folder.Id() != Root.Id)
+      Again.Error = {exitcode::kPathNotFound, kNotTheFolderListed};
+    if ((*E = Again.Error)) return nullptr;
+    G.Temp = std::move(Again.Folder);
+  }
+  return &G.Temp;
 }
 
 }  // namespace
@@ -136,39 +282,92 @@ std::size_t Listing::FolderOf(std::size_t I) const {
   return static_cast<std::size_t>(In - Folders.begin()) - 1;
 }
 
-void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L) {
-  std::size_t Cut = Spec.find_last_of(DirSeparators());
-  std::size_t NameAt = Cut == std::string_view::npos ? 0 : Cut + 1;
-  ListedSpec& S = L.Specs.emplace_back();
-  S.Dir.assign(Spec.substr(0, NameAt));
-  S.Pattern.assign(Spec.substr(NameAt));
-  S.FirstFolder = S.EndFolder = L.Folders.size();
-  S.FirstName = L.Names.size();
-  OsFolder Temp;
-  OsFolder* Root = nullptr;
-  if (OsError E = FindRoot(L, S, &Temp, &Root)) {
-    if (OsIsShortOfResources(E)) {
-      S.Error = E;
-      S.ErrorOp = kOpOpen;
-    } else {
-      S.OpenError = E;
+void ListMatches(const std::vector<std::string_view>& Specs, bool Recursive, Listing& L) {
+  const bool Unique = Specs.size() > 1;
+  const std::size_t Base = L.Specs.size(), N = Specs.size();
+  // A word costs its specification and, without Recursive, at most one
+  // listed folder: room for them at once, not by doubling.
+  L.Specs.reserve(Base + N);
+  if (!Recursive) L.Folders.reserve(L.Folders.size() + N);
+  for (std::string_view Spec : Specs) {
+    std::size_t Cut = Spec.find_last_of(DirSeparators());
+    std::size_t NameAt = Cut == std::string_view::npos ? 0 : Cut + 1;
+    ListedSpec& S = L.Specs.emplace_back();
+    S.Dir = Spec.substr(0, NameAt);
+    S.Pattern = Spec.substr(NameAt);
+  }
+  // The specifications by directory part, each part's in their order: a
+  // group, whose folder is opened and read once.
+  std::vector<std::uint32_t> Order(N);
+  for (std::size_t I = 0; I < N; ++I) Order[I] = static_cast<std::uint32_t>(Base + I);
+  std::stable_sort(Order.begin(), Order.end(), [&L](std::uint32_t A, std::uint32_t B) {
+    return L.Specs[A].Dir < L.Specs[B].Dir;
+  });
+  std::vector<std::uint32_t> GroupOf(N), GroupStart;
+  for (std::size_t K = 0; K < N; ++K) {
+    if (K == 0 || L.Specs[Order[K]].Dir != L.Specs[Order[K - 1]].Dir)
+      GroupStart.push_back(static_cast<std::uint32_t>(K));
+    GroupOf[Order[K] - Base] = static_cast<std::uint32_t>(GroupStart.size() - 1);
+  }
+  GroupStart.push_back(static_cast<std::uint32_t>(N));
+  std::vector<std::uint32_t> Left(GroupStart.size() - 1);  // specifications still to list
+  for (std::size_t G = 0; G + 1 < GroupStart.size(); ++G)
+    Left[G] = GroupStart[G + 1] - GroupStart[G];
+  std::vector<std::unique_ptr<Group>> Groups(Left.size());
+  std::size_t HeldNow = 0;
+  for (const ListedRoot& R : L.Roots) HeldNow += R.Held.IsHeld() ? 1 : 0;
+
+  for (std::size_t I = 0; I < N; ++I) {
+    const std::size_t Index = Base + I, GroupNo = GroupOf[I];
+    ListedSpec& S = L.Specs[Index];
+    S.FirstFolder = S.EndFolder = L.Folders.size();
+    S.FirstName = L.Names.size();
+    if (!Groups[GroupNo]) {
+      Groups[GroupNo] = std::make_unique<Group>();
+      OpenGroup(L, S, HeldNow, *Groups[GroupNo]);
     }
-    return;
+    Group& G = *Groups[GroupNo];
+    const bool Last = --Left[GroupNo] == 0;
+    const bool NextToo = !Last && I + 1 < N && GroupOf[I + 1] == GroupNo;
+    [&] {
+      if (G.OpenError) return FolderUnopened(S, G.OpenError);
+      S.Root = G.Root;
+      if (S.Pattern.empty()) return;
+      // Once read, the folder itself is wanted only for the walks below.
+      OsFolder None;
+      OsFolder* Root = &None;
+      if (!G.Read || Recursive) {
+        OsError E;
+        Root = GroupFolder(L, S, G, &E);
+        if (E) return FolderUnopened(S, E);
+      }
+      if (!G.Read) {
+        std::span<const std::uint32_t> Of(Order.data() + GroupStart[GroupNo],
+                                          Order.data() + GroupStart[GroupNo + 1]);
+        ReadGroupFolder(*Root, L, Of, Recursive, Unique, G.R);
+        G.Read = true;
+      }
+      Walk W{L, S, Index, Recursive, Unique, *Root, {}};
+      // The specification's own folder is listed through the root itself,
+      // which a walk at depth 0 never lets go.
+      bool Ok = ListFromReading(W, *Root, L.Roots[G.Root].Id, G.R);
+      // A failed listing keeps none of its names, not even those of the
+      // folder whose reading failed.
+      if (!Ok && S.Error) {
+        L.Names.Truncate(S.FirstName);
+        L.Folders.resize(S.FirstFolder);
+      } else {
+        for (const FileId& Id : W.Ids) L.Seen.Add(Id);
+      }
+    }();
+    S.EndFolder = L.Folders.size();
+    // A folder the listing does not hold is kept only for the next
+    // specification's walk below it.
+    if (Last)
+      Groups[GroupNo].reset();
+    else if (!NextToo || !Recursive)
+      G.Temp = OsFolder();
   }
-  if (S.Pattern.empty()) return;
-  Walk W{L, S, Recursive, Unique, *Root, {}};
-  // The specification's own folder is listed through the root itself, which
-  // a walk at depth 0 never lets go.
-  bool Ok = ListFolder(W, *Root, Root->Id(), "", 0);
-  // A failed listing keeps none of its names, not even those of the folder
-  // whose reading failed.
-  if (!Ok && S.Error) {
-    L.Names.Truncate(S.FirstName);
-    L.Folders.resize(S.FirstFolder);
-  } else {
-    for (const FileId& Id : W.Ids) L.Seen.Add(Id);
-  }
-  S.EndFolder = L.Folders.size();
 }
 
 OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below) {

@@ -39,9 +39,11 @@ struct ListedRoot {
 
 // One specification of the run.
 struct ListedSpec {
-  std::string Dir;       // the specification up to its last directory separator, as typed
-  std::string Pattern;   // the rest: the name pattern
-  std::size_t Root = 0;  // its folder, Listing::Roots[Root]
+  // The specification up to its last directory separator, as typed, and the
+  // rest, the name pattern: views of the word given, which outlives the
+  // listing, so that a word costs no copy of itself.
+  std::string_view Dir, Pattern;
+  std::size_t Root = 0;                        // its folder, Listing::Roots[Root]
   std::size_t FirstFolder = 0, EndFolder = 0;  // its folders, Listing::Folders[First, End)
   std::size_t FirstName = 0;                   // where its names begin in Listing::Names
   // The folder could not be opened (no matches): why, for people; the search
@@ -84,10 +86,14 @@ struct Listing {
   std::size_t FolderOf(std::size_t I) const;
 };
 
-// Adds to L the listing of the specification Spec, used whole; with
-// Recursive, of the folders below its folder too. When Unique is set, a file
-// that an earlier specification listed is left out.
-void ListMatches(std::string_view Spec, bool Recursive, bool Unique, Listing& L);
+// Adds to L the listing of every specification of Specs, in their order,
+// each used whole; with Recursive, of the folders below its folder too. The
+// specifications of one directory part (as typed) share its folder, opened
+// and read once: each is matched against that one reading, a pattern without
+// wildcards through an index of its names. With more than one
+// specification, a file that an earlier one listed is left out. The words of
+// Specs must outlive L.
+void ListMatches(const std::vector<std::string_view>& Specs, bool Recursive, Listing& L);
 
 // Calls Each with the name of every folder of Below, a path as in
 // ListedFolder::Below: each folder's name followed by the platform's separator.

@@ -106,8 +106,7 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
 
 void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards) {
   R.Found.Clear();
-  for (std::string_view W : WildCards)
-    ListMatches(W, R.Options.Recursive, WildCards.size() > 1, R.Found);
+  ListMatches(WildCards, R.Options.Recursive, R.Found);
   R.Found.Names.ShrinkToFit();
   DocumentMatches(R, WildCards);
 }

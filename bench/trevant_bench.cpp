@@ -11,7 +11,14 @@
 // the median of the per-round ratios with their minimum and maximum, the CPU
 // time and the peak resident memory.
 //
-//   trevant_bench TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]
+// Then the words rows: the flattened Free Pascal folder given as its 4,894
+// names, one word each (as a makefile or the shell passes them), and a
+// generated folder of 20,000 small units as 20,000 words, each timed against
+// the same tool given the folder's one quoted wildcard; with --before, the
+// same rows for an earlier build of the tool, in the same run. --words runs
+// the words rows alone.
+//
+//   trevant_bench [--words] [--before TOOL] TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -215,6 +222,34 @@ void Generate(const std::string& Work, const std::string& FpcSource) {
   std::ofstream(Stamp) << "ok\n";
 }
 
+constexpr int kManyUnits = 20000;
+
+// The folder of many small units, made once beside the other inputs.
+void GenerateMany(const std::string& Work) {
+  std::string Stamp = Work + "/.generated-many-1";
+  if (access(Stamp.c_str(), F_OK) == 0) return;
+  mkdir((Work + "/many").c_str(), 0755);
+  std::mt19937_64 Rng(32);
+  for (int I = 0; I < kManyUnits; ++I) {
+    char Name[32];
+    std::snprintf(Name, sizeof Name, "/M%05d.PAS", I);
+    WriteUnit(Work + "/many" + Name, 1500 + Rng() % 3000, 0.4, 30, Rng);
+  }
+  std::ofstream(Stamp) << "ok\n";
+}
+
+// The names of the ordinary files of Dir, in byte order, each as Dir/NAME.
+std::vector<std::string> WordsOf(const std::string& Dir) {
+  std::vector<std::string> Words;
+  DIR* D = opendir(Dir.c_str());
+  if (D == nullptr) return Words;
+  while (const dirent* E = readdir(D))
+    if (E->d_name[0] != '.') Words.push_back(Dir + "/" + E->d_name);
+  closedir(D);
+  std::sort(Words.begin(), Words.end());
+  return Words;
+}
+
 struct Sample {
   double Seconds, CpuSeconds;
   long MaxRssKiB;
@@ -321,55 +356,11 @@ std::string LoadAverage() {
   return One + " " + Five + " " + Fifteen;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: trevant_bench TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]\n");
-    return 2;
-  }
-  std::string Tool = argv[1], Work = argv[2];
-  // The commands run in the output folder: every path they get is absolute.
-  char Cwd[4096];
-  std::string Here = getcwd(Cwd, sizeof Cwd) ? Cwd : ".";
-  if (Tool.find('/') != std::string::npos && Tool[0] != '/') Tool = Here + "/" + Tool;
-  if (Work[0] != '/') Work = Here + "/" + Work;
-  int Rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
-  std::string FpcSource = argc > 4 ? argv[4] : "/usr/share/fpcsrc/3.2.2";
-  Generate(Work, FpcSource);
-  std::string Out = Work + "/out";
-  std::string LoadBefore = LoadAverage();
-  std::vector<Row> Rows;
-  const std::string Copy = Out + "/copy";
-  Rows.push_back(Measure("Free Pascal sources, 4,894 units, 149 MB", {Tool, Work + "/real/*"},
-                         {"cp", "-r", Work + "/real", Copy}, Out, Rounds));
-  Rows.push_back(Measure("the same, run again in place (cp -rT over its copy)",
-                         {Tool, Work + "/real/*"}, {"cp", "-rT", Work + "/real", Copy}, Out, Rounds,
-                         true));
-  Rows.push_back(Measure("the same units as shipped, LF line ends", {Tool, Work + "/reallf/*"},
-                         {"cp", "-r", Work + "/reallf", Copy}, Out, Rounds));
-  Rows.push_back(Measure("their tree of folders, with -r",
-                         {Tool, "-r", Work + "/realtree/*.pas", Work + "/realtree/*.pp"},
-                         {"cp", "-r", Work + "/realtree", Copy}, Out, Rounds));
-  // The tree as installed, include files beside the units, each include
-  // followed: against cp of the whole tree, which is what the run may read.
-  Rows.push_back(Measure("the installed tree with -r -i (includes followed)",
-                         {Tool, "-r", "-i", FpcSource + "/*.pas", FpcSource + "/*.pp"},
-                         {"cp", "-r", FpcSource, Copy}, Out, Rounds));
-  Rows.push_back(Measure("documented unit of 1 GiB", {Tool, Work + "/realbig/*.PAS"},
-                         {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"}, Out, Rounds));
-  Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", {Tool, Work + "/tree/*.PAS"},
-                         {"cp", "-r", Work + "/tree", Copy}, Out, Rounds));
-  Rows.push_back(Measure("generated unit of 1 GiB", {Tool, Work + "/big/*.PAS"},
-                         {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"}, Out, Rounds));
-
+void PrintRows(const char* Head, const char* Base, const std::vector<Row>& Rows) {
   std::printf(
-      "\n%d rounds a row after a warm-up, the order swapped every round; load average "
-      "%s before, %s after\n\n",
-      Rounds, LoadBefore.c_str(), LoadAverage().c_str());
-  std::printf(
-      "| input | trevant s | cp s | ratio (median, min-max) | trevant CPU s | cp CPU s "
-      "| trevant peak RSS | cp peak RSS |\n");
+      "| %s | trevant s | %s s | ratio (median, min-max) | trevant CPU s | %s CPU s "
+      "| trevant peak RSS | %s peak RSS |\n",
+      Head, Base, Base, Base);
   std::printf("|---|---|---|---|---|---|---|---|\n");
   bool Wide = false;
   for (const Row& R : Rows) {
@@ -381,7 +372,92 @@ int main(int argc, char** argv) {
                 R.Name.c_str(), Median(R.Tool), Median(R.Copy), M, *Lo, *Hi, ThisWide ? " *" : "",
                 Median(R.ToolCpu), Median(R.CopyCpu), R.ToolRss / 1024.0, R.CopyRss / 1024.0);
   }
-  if (Wide)
-    std::printf("\n* the spread of this row is wider than +-0.1: the machine was not quiet\n");
+  if (Wide) std::printf("\n* the spread of a row is wider than +-0.1: the machine was not quiet\n");
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool WordsOnly = false;
+  std::string Before;
+  int A = 1;
+  for (; A < argc && argv[A][0] == '-' && argv[A][1] == '-'; ++A) {
+    if (std::string(argv[A]) == "--words") {
+      WordsOnly = true;
+    } else if (std::string(argv[A]) == "--before" && A + 1 < argc) {
+      Before = argv[++A];
+    } else {
+      break;
+    }
+  }
+  if (argc - A < 2) {
+    std::fprintf(
+        stderr,
+        "usage: trevant_bench [--words] [--before TOOL] TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]\n");
+    return 2;
+  }
+  std::string Tool = argv[A], Work = argv[A + 1];
+  // The commands run in the output folder: every path they get is absolute.
+  char Cwd[4096];
+  std::string Here = getcwd(Cwd, sizeof Cwd) ? Cwd : ".";
+  if (Tool.find('/') != std::string::npos && Tool[0] != '/') Tool = Here + "/" + Tool;
+  if (!Before.empty() && Before[0] != '/') Before = Here + "/" + Before;
+  if (Work[0] != '/') Work = Here + "/" + Work;
+  int Rounds = argc - A > 2 ? std::max(1, std::atoi(argv[A + 2])) : 15;
+  std::string FpcSource = argc - A > 3 ? argv[A + 3] : "/usr/share/fpcsrc/3.2.2";
+  Generate(Work, FpcSource);
+  GenerateMany(Work);
+  std::string Out = Work + "/out";
+  std::string LoadBefore = LoadAverage();
+  std::vector<Row> Rows, WordRows;
+  // The words rows: each folder's names as words against its one wildcard.
+  const std::vector<std::string> RealWords = WordsOf(Work + "/real"),
+                                 ManyWords = WordsOf(Work + "/many");
+  for (const std::string& T : {Before, Tool}) {
+    if (T.empty()) continue;
+    const std::string Which = T == Before ? "before: " : "";
+    std::vector<std::string> Cmd = {T, "-q"};
+    Cmd.insert(Cmd.end(), RealWords.begin(), RealWords.end());
+    WordRows.push_back(Measure(
+        Which + "Free Pascal folder, its " + std::to_string(RealWords.size()) + " names as words",
+        Cmd, {T, "-q", Work + "/real/*"}, Out, Rounds));
+    Cmd = {T, "-q"};
+    Cmd.insert(Cmd.end(), ManyWords.begin(), ManyWords.end());
+    WordRows.push_back(Measure(Which + "generated folder, its " + std::to_string(ManyWords.size()) +
+                                   " small units as words",
+                               Cmd, {T, "-q", Work + "/many/*"}, Out, Rounds));
+  }
+  const std::string Copy = Out + "/copy";
+  if (!WordsOnly) {
+    Rows.push_back(Measure("Free Pascal sources, 4,894 units, 149 MB", {Tool, Work + "/real/*"},
+                           {"cp", "-r", Work + "/real", Copy}, Out, Rounds));
+    Rows.push_back(Measure("the same, run again in place (cp -rT over its copy)",
+                           {Tool, Work + "/real/*"}, {"cp", "-rT", Work + "/real", Copy}, Out,
+                           Rounds, true));
+    Rows.push_back(Measure("the same units as shipped, LF line ends", {Tool, Work + "/reallf/*"},
+                           {"cp", "-r", Work + "/reallf", Copy}, Out, Rounds));
+    Rows.push_back(Measure("their tree of folders, with -r",
+                           {Tool, "-r", Work + "/realtree/*.pas", Work + "/realtree/*.pp"},
+                           {"cp", "-r", Work + "/realtree", Copy}, Out, Rounds));
+    // The tree as installed, include files beside the units, each include
+    // followed: against cp of the whole tree, which is what the run may read.
+    Rows.push_back(Measure("the installed tree with -r -i (includes followed)",
+                           {Tool, "-r", "-i", FpcSource + "/*.pas", FpcSource + "/*.pp"},
+                           {"cp", "-r", FpcSource, Copy}, Out, Rounds));
+    Rows.push_back(Measure("documented unit of 1 GiB", {Tool, Work + "/realbig/*.PAS"},
+                           {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"}, Out, Rounds));
+    Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", {Tool, Work + "/tree/*.PAS"},
+                           {"cp", "-r", Work + "/tree", Copy}, Out, Rounds));
+    Rows.push_back(Measure("generated unit of 1 GiB", {Tool, Work + "/big/*.PAS"},
+                           {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"}, Out, Rounds));
+  }
+
+  std::printf(
+      "\n%d rounds a row after a warm-up, the order swapped every round; load average "
+      "%s before, %s after\n\n",
+      Rounds, LoadBefore.c_str(), LoadAverage().c_str());
+  if (!Rows.empty()) PrintRows("input", "cp", Rows);
+  PrintRows("words", "wildcard", WordRows);
   return 0;
 }

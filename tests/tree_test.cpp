@@ -1,6 +1,7 @@
 // The tool at home with native text and whole trees, run built in real
 // folders: Unix text documented as its DOS twin, several specifications in one
-// run, a tree of folders with -r, and a quiet run with -q.
+// run (and many words over one folder), a tree of folders with -r, and a
+// quiet run with -q.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,4 +216,99 @@ TEST(Tree, QuietSaysOnlyWhatWentWrong) {
   EXPECT_EQ(R.out, "Runtime error 005 at 0002:0002.\r\n");
   const std::string Said = "trevant: B.INT: cannot create: ";
   EXPECT_EQ(R.err.substr(0, Said.size()), Said);
+}
+
+// Many words over one folder, as a makefile or the shell gives them, mixed
+// with words over another: each is matched in its turn with the rules of a
+// wildcard (a name without wildcards matches every spelling of its letters,
+// "NAME." a name without a full stop), a file an earlier word had is not
+// documented again, and the words that match nothing are said in their order.
+TEST(Tree, ManyWordsOverOneFolderAreEachMatchedInTheirTurn) {
+  TempDir Dir;
+  MakeDirs(Dir, {"src", "src/SUB.PAS", "lib"});
+  for (const char* Name : {"FOO.PAS", "bar.pas", "Baz.pp", "QUX.PAS", "MAKE"})
+    WriteFile(Dir / ("src/" + std::string(Name)), kUnit);
+  WriteFile(Dir / "lib/ONE.PAS", kWorkedExample);
+  auto In = [](const std::string& Folder, const std::string& Name) {
+    return Folder + Sep() + Name;
+  };
+  RunResult R =
+      RunIn(Dir.path(),
+            {"-s", In("src", "foo.pas"), In("lib", "NONE.PAS"), In("src", "*.PP"),
+             In("src", "FOO.PAS"), In("src", "MISSING.PAS"), In("lib", "one.pas"),
+             In("src", "b?r.PAS"), In("src", "make."), In("src", "*.PAS"), In("src", "sub.pas"),
+             In("lib", "ONE.PAS"), In("nowhere", "A.PAS"), In("nowhere", "*.PAS")});
+  EXPECT_EQ(R.exit_code, 1);
+  EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT") + Line("Baz.pp", "Baz.INT") +
+                       Line("ONE.PAS", "ONE.INT", 2) + Line("bar.pas", "bar.INT") +
+                       Line("MAKE", "MAKE.INT") + Line("QUX.PAS", "QUX.INT") + Totals(2));
+  EXPECT_EQ(
+      R.err,
+      Said("trevant: no file in the folder 'lib" + Sep() + "' matches 'NONE.PAS'\n" +
+           "trevant: no file in the folder 'src" + Sep() + "' matches 'MISSING.PAS'\n" +
+           "trevant: no file in the folder 'src" + Sep() + "' matches 'sub.pas'\n" +
+           "trevant: cannot open the folder 'nowhere" + Sep() + "': No such file or directory\n" +
+           "trevant: cannot open the folder 'nowhere" + Sep() + "': No such file or directory\n"));
+  EXPECT_EQ(ListDir(Dir.path()),
+            (std::vector<std::string>{"Baz.INT", "FOO.INT", "MAKE.INT", "ONE.INT", "QUX.INT",
+                                      "bar.INT", "lib", "src"}));
+  EXPECT_EQ(ReadFile(Dir / "ONE.INT"), kWorkedExampleDoc);
+  EXPECT_EQ(ReadFile(Dir / "QUX.INT"), kUnitDoc);
+
+  // With -r, each word walks the folders below its own, which is read once.
+  TempDir Out;
+  WriteFile(Dir / "src/SUB.PAS/FOO.PAS", kUnit);
+  R = RunIn(Out.path(), {"-r", Dir / In("src", "foo.pas"), Dir / In("src", "FOO.PAS"),
+                         Dir / In("src", "*.pp")});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT") +
+                       Line(In("SUB.PAS", "FOO.PAS"), In("SUB.PAS", "FOO.INT")) +
+                       Line("Baz.pp", "Baz.INT") + Totals(0));
+  EXPECT_EQ(R.err, "");
+}
+
+// On a file system that keeps the case of names, a name without wildcards
+// matches each spelling there is, in byte order; a later word's spellings of
+// the same files are not visited again, though two names of one file that
+// one word matches both are.
+TEST(Tree, ANameWithoutWildcardsMatchesEverySpelling) {
+  SKIP_ON_WINDOWS_SIDE("names differing only in case are one name there");
+  TempDir Dir;
+  MakeDirs(Dir, {"src"});
+  for (const char* Name : {"foo.pas", "FOO.PAS", "Foo.pas", "FOOD.PAS"})
+    WriteFile(Dir / ("src/" + std::string(Name)), kUnit);
+  ASSERT_EQ(::link((Dir / "src/FOOD.PAS").c_str(), (Dir / "src/food.pas").c_str()), 0);
+  RunResult R = RunIn(Dir.path(), {"src/Foo.PAS", "src/foo.pas", "src/food.pas", "src/FOOD.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT") + Line("Foo.pas", "Foo.INT") +
+                       Line("foo.pas", "foo.INT") + Line("FOOD.PAS", "FOOD.INT") +
+                       Line("food.pas", "food.INT") + Totals(0));
+  EXPECT_EQ(R.err, "");
+}
+
+// A folder that cannot be listed fails for each word that names it, each
+// in its turn.
+TEST(Tree, AFolderThatCannotBeListedFailsForEveryWordNamingIt) {
+  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
+  TempDir Dir;
+  MakeDirs(Dir, {"src", "lib"});
+  WriteFile(Dir / "src/FOO.PAS", kUnit);
+  WriteFile(Dir / "lib/ONE.PAS", kUnit);
+  ::chmod((Dir / "src").c_str(), 0);
+  RunOptions O;
+  O.binary = OpenToAll(Dir);
+  O.in_child = BecomeNobody;
+  O.cwd = Dir.path();
+  O.args = {"-s"};
+  std::string Lines;
+  for (int I = 0; I < 40; ++I) {
+    O.args.push_back("src" + Sep() + (I % 2 ? "FOO.PAS" : "*.PAS"));
+    Lines += "trevant: cannot open the folder 'src" + Sep() + "': Permission denied\n";
+  }
+  O.args.push_back("lib" + Sep() + "ONE.PAS");
+  RunResult R = RunTool(O);
+  ::chmod((Dir / "src").c_str(), 0755);
+  EXPECT_EQ(R.exit_code, 1);
+  EXPECT_EQ(R.out, Banner() + Line("ONE.PAS", "ONE.INT") + Totals(0));
+  EXPECT_EQ(R.err, Said(Lines));
 }
