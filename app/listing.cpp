@@ -9,6 +9,7 @@
 #include "lib/exitcode.h"
 #include "lib/foldedindex.h"
 #include "lib/namematch.h"
+#include "os/processors.h"
 
 namespace {
 
@@ -62,10 +63,12 @@ struct Walk {
   std::vector<FileId> Ids;  // the files of this specification, with Unique
 };
 
-// Ends the walk with the run's error: the tree cannot be listed whole.
-bool Fatal(Walk& W, OsError E, IoOp Op) {
+// Ends the walk with the run's error: the tree cannot be listed whole. Below
+// is where, for the words beside the error.
+bool Fatal(Walk& W, OsError E, IoOp Op, const std::string& Below) {
   W.S.Error = E;
   W.S.ErrorOp = Op;
+  if (!Below.empty()) W.L.FailedBelow.emplace_back(W.Spec, Below);
   return false;
 }
 
@@ -76,7 +79,8 @@ bool Fatal(Walk& W, OsError E, IoOp Op) {
 bool ListingFailed(Walk& W, const OsListed& R, const std::string& Below, std::size_t Depth,
                    std::size_t First) {
   W.L.Names.Truncate(First);
-  if (R.Started || OsIsShortOfResources(R.Error)) return Fatal(W, R.Error, kOpRead);
+  if (R.Started || OsIsShortOfResources(R.Error))
+    return Fatal(W, R.Error, R.Started ? kOpRead : kOpOpen, Below);
   if (Depth == 0)
     W.S.OpenError = R.Error;
   else
@@ -105,15 +109,18 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
       if (!Again.Error && Again.Folder.Id() != Id)
         Again.Error = {exitcode::kPathNotFound, kNotTheFolderListed};
       if (Again.Error) {
-        if (OsIsShortOfResources(Again.Error)) return Fatal(W, Again.Error, kOpOpen);
-        W.S.Unopened.emplace_back(Below.substr(0, Below.size() - 1), Again.Error);
+        if (OsIsShortOfResources(Again.Error)) return Fatal(W, Again.Error, kOpOpen, Below);
+        // Its own files are listed; what is lost is the subfolders still to come.
+        for (auto Rest = Subfolders.begin() + (&Name - Subfolders.data()); Rest != Subfolders.end();
+             ++Rest)
+          W.S.Unopened.emplace_back(Below + *Rest, Again.Error);
         return true;
       }
       Here = std::move(Again.Folder);
     }
     OsOpenedFolder Sub = OsEnterFolder(Here, Name);
     if (Sub.Error) {
-      if (OsIsShortOfResources(Sub.Error)) return Fatal(W, Sub.Error, kOpOpen);
+      if (OsIsShortOfResources(Sub.Error)) return Fatal(W, Sub.Error, kOpOpen, Below + Name);
       // A folder replaced by a link or a file since it was listed is not one to enter.
       if (Sub.Error.System != kNotAFolder) W.S.Unopened.emplace_back(Below + Name, Sub.Error);
       continue;
@@ -243,7 +250,7 @@ void OpenGroup(Listing& L, const ListedSpec& S, std::size_t& HeldNow, Group& G) 
   ListedRoot& New = L.Roots.emplace_back();
   New.Dir = S.Dir;
   New.Id = F.Folder.Id();
-  if (HeldNow < kHeldRoots) {
+  if (HeldNow < kHeldRoots && OsDescriptorsToSpare(kRunDescriptors + 1)) {
     New.Held = std::move(F.Folder);
     ++HeldNow;
   } else {
@@ -274,6 +281,7 @@ void Listing::Clear() {
   Roots.clear();
   Names.Clear();
   Seen.Clear();
+  FailedBelow.clear();
 }
 
 std::size_t Listing::FolderOf(std::size_t I) const {

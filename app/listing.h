@@ -22,6 +22,10 @@
 #include "os/dirlist.h"
 #include "os/osfile.h"
 
+// The descriptors a run on one processor holds at most at once besides the
+// listing's: the listing holds a specification's folder only while these
+// stay free, so that a low limit on open files is never used up by it.
+inline constexpr std::size_t kRunDescriptors = 8;
 // The specifications' folders held at once; more are opened again by name
 // when their turn comes, and must then be the folder listed.
 inline constexpr std::size_t kHeldRoots = 16;
@@ -81,6 +85,9 @@ struct Listing {
   // With more than one specification: the files listed so far, so that a
   // file an earlier specification matched is not listed again.
   FileIdSet Seen;
+  // Where below a specification's folder its listing failed with Error,
+  // when not in that folder itself: the specification and the path.
+  std::vector<std::pair<std::size_t, std::string>> FailedBelow;
   void Clear();
   // The listed folder of match I.
   std::size_t FolderOf(std::size_t I) const;

@@ -45,7 +45,7 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
 // includes and the two folders on the way to the next.
 std::size_t ReadersFor(const Listing& L, bool Includes) {
   const std::size_t More = Includes ? kMaxIncludeDepth + 2 : 0;
-  const std::size_t kCommitterNeeds = 8 + More, kReaderNeeds = 5 + More;
+  const std::size_t kCommitterNeeds = kRunDescriptors + More, kReaderNeeds = 5 + More;
   std::size_t Processors = OsProcessors();
   if (L.Names.size() < 2 || Processors < 2) return 0;
   for (std::size_t Readers = std::min<std::size_t>(2, Processors - 1); Readers > 0; --Readers)
@@ -126,7 +126,11 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
                   });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
-    if (Spec.Error) throw RunErrorAt(Spec.Error, kSearchUnit, Spec.ErrorOp);
+    if (Spec.Error) {
+      for (const auto& [Which, Below] : Found.FailedBelow)
+        if (Which == R.Place.Spec) R.Place.Folder.assign(Spec.Dir).append(Below);
+      throw RunErrorAt(Spec.Error, kSearchUnit, Spec.ErrorOp);
+    }
     // A specification whose every match an earlier one had is no mistake.
     if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0) {
       ++R.NotDone;
@@ -218,7 +222,8 @@ int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const Sa
     } catch (const RunError&) {
       // Standard output itself has failed: the exit code still tells.
     }
-    const std::string_view Dir = R.Place.Spec < R.Found.Specs.size()
+    const std::string_view Dir = !R.Place.Folder.empty() ? std::string_view(R.Place.Folder)
+                                 : R.Place.Spec < R.Found.Specs.size()
                                      ? std::string_view(R.Found.Specs[R.Place.Spec].Dir)
                                      : "";
     SayAboutError(E, R.Place.Source, R.Place.Dest, Dir, Say);

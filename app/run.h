@@ -33,6 +33,7 @@ struct RunOptions {
 struct ErrorPlace {
   std::string Source, Dest;
   std::size_t Spec = 0;  // the specification at work
+  std::string Folder;    // the folder whose listing failed, when not the specification's
 };
 
 // What lasts for a run: its options, counters and listing, the files a

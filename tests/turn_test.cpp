@@ -176,6 +176,31 @@ TEST(Turn, ADeepTreeIsDocumentedWholeOrTheRunEndsWithError4) {
         break;
       }
   }
+  // Many folders named by as many words: the listing holds them only while
+  // a run's own descriptors stay free.
+  {
+    TempDir Dir;
+    std::vector<std::string> Words;
+    for (int I = 1; I <= 12; ++I) {
+      const std::string N = std::to_string(I);
+      std::string Folder = Dir.path();
+      Folder.append("/d").append(N);
+      ::mkdir(Folder.c_str(), 0755);
+      WriteFile(Folder + "/U" + N + ".PAS", kUnit);
+      Words.push_back(Folder + "/*.PAS");
+    }
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = Words;
+    O.in_child = [] { LeaveFree(14, 11); };
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << "12 folders under 14: " << R.err;
+    for (int I = 1; I <= 12; ++I) {
+      std::string Doc = Dir.path();
+      Doc.append("/U").append(std::to_string(I)).append(".INT");
+      EXPECT_TRUE(Exists(Doc)) << Doc;
+    }
+  }
   // Too few descriptors to list the folder at all.
   TempDir Dir;
   WriteFile(Dir / "A.PAS", kUnit);
@@ -185,7 +210,7 @@ TEST(Turn, ADeepTreeIsDocumentedWholeOrTheRunEndsWithError4) {
   O.in_child = [] { LeaveFree(4, 1); };
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, 4);
-  EXPECT_EQ(R.out, Banner() + "Runtime error 004 at 0003:0003.\r\n");
+  EXPECT_EQ(R.out, Banner() + "Runtime error 004 at 0003:0001.\r\n");
   EXPECT_FALSE(Exists(Dir / "A.INT"));
 }
 
