@@ -19,12 +19,12 @@ namespace {
 const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
 const std::string kUsage = "Usage:  TREVANT filespec\r\n\r\n";
 
-std::string Line(const std::string& Name, const std::string& Tail) {
+std::string NameLine(const std::string& Name, const std::string& Tail) {
   return Name + " -=> " + Tail + "\r\n";
 }
 
 // The lines of standard error, each without its line end.
-std::vector<std::string> ErrLines(const std::string& Err) {
+std::vector<std::string> EndedErrLines(const std::string& Err) {
   std::vector<std::string> Lines;
   std::size_t Start = 0;
   for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1) {
@@ -61,7 +61,7 @@ void Check(const Case& C) {
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, C.Code) << C.What;
   EXPECT_EQ(R.out, C.Out) << C.What;
-  std::vector<std::string> Err = ErrLines(R.err);
+  std::vector<std::string> Err = EndedErrLines(R.err);
   ASSERT_EQ(Err.size(), 1u) << C.What << ": " << R.err;
   std::string Want = C.Err;
   if (WindowsSide()) {
@@ -179,42 +179,42 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
       {"mixed line ends",
        {"*.PAS"},
        With("UNIT U;\nINTERFACE\r\nIMPLEMENTATION\r\n"),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: its first line holds an LF that ends no line: it was read as DOS "
        "text, whose lines end at CR, so its line ends may be mixed"},
       {"long lines",
        {"*.PAS"},
        With(Dos({"UNIT U;", Long, "IMPLEMENTATION", "(*-", Long, "-*)"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: line 2 and 1 more were longer than 255 bytes and cut to their first "
        "255 bytes"},
       {"one long line",
        {"*.PAS"},
        With(Dos({"UNIT U;", "IMPLEMENTATION", "(*-", "x", Long, "-*)"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: line 5 was longer than 255 bytes and cut to its first 255 bytes"},
       {"a keyword led by a tab",
        {"*.PAS"},
        With(Dos({"UNIT U;", "\tIMPLEMENTATION ", "IMPLEMENTATION"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: line 2 is led by a tab, so it is an ordinary line and not the "
        "IMPLEMENTATION line it looks like (only spaces may lead a keyword or delimiter)"},
       {"delimiters and a marker led by tabs",
        {"*.PAS"},
        With(Dos({"UNIT U;", "IMPLEMENTATION", "\t(*-", " \t[function]", "x", "  \t-*)"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: line 3 and 1 more are led by a tab, so each is an ordinary line; the "
        "first is not the (*- line it looks like (only spaces may lead a keyword or delimiter)"},
       {"no IMPLEMENTATION line",
        {"*.PAS"},
        With(Dos({"UNIT U;", "Implementation // note"})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0),
        "trevant: FOO.PAS: no IMPLEMENTATION line was found (the keyword must stand alone on its "
        "line, with only spaces around it), so the whole unit was copied to FOO.INT"},
       {"a block never closed",
        {"*.PAS"},
        With(Dos({"UNIT U;", "IMPLEMENTATION", "(*-", "[FUNCTION]", "END."})),
-       Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:1") + Totals(1),
+       Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:1") + Totals(1),
        "trevant: FOO.PAS: its last documentation block is never closed by a line that begins "
        "with -*), so it runs to the end of the file"},
       {"a folder in the documentation file's place",
@@ -242,10 +242,11 @@ TEST(Diagnostics, ProgramsLibrariesAndSeparatorCommentsBringNoNote) {
   WriteFile(Dir / "unit.pp", Dos({"unit U;", "interface"}));
   RunResult R = RunIn(Dir.path(), {"*.pp"});
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_EQ(ErrLines(R.err), std::vector<std::string>{
-                                 "trevant: unit.pp: no IMPLEMENTATION line was found (the keyword "
-                                 "must stand alone on its line, with only spaces around it), so "
-                                 "the whole unit was copied to unit.INT"});
+  EXPECT_EQ(
+      EndedErrLines(R.err),
+      std::vector<std::string>{"trevant: unit.pp: no IMPLEMENTATION line was found (the keyword "
+                               "must stand alone on its line, with only spaces around it), so "
+                               "the whole unit was copied to unit.INT"});
   EXPECT_EQ(ReadFile(Dir / "fpmake.INT"), ReadFile(Dir / "fpmake.pp"));
   EXPECT_EQ(ReadFile(Dir / "plugin.INT"), ReadFile(Dir / "plugin.pp"));
   EXPECT_EQ(ReadFile(Dir / "sep.INT"), Dos({"UNIT Sep;"}));
@@ -267,7 +268,7 @@ TEST(Diagnostics, AFailingStandardErrorChangesNothing) {
   ::close(P[1]);
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.signal, 0);
-  EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0));
+  EXPECT_EQ(R.out, Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0));
 }
 
 TEST(Options, HelpAndVersionAloneSearchNothing) {
@@ -325,13 +326,13 @@ TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   O.args = {"--", "--help"};
   RunResult R = RunTool(O);
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") + Totals(0));
+  EXPECT_EQ(R.out, Banner() + NameLine("--help", "--help.INT  Functions/Procedures:0") + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "--help.INT"), Dos({"UNIT U;", "PROCEDURE P;"}));
   // After the first specification, every word is one, whatever it looks like.
   O.args = {"*help", "-V"};
   R = RunTool(O);
-  EXPECT_EQ(R.out, Banner() + Line("--help", "--help.INT  Functions/Procedures:0") +
-                       Line("-V", "-V.INT  Functions/Procedures:0") + Totals(0));
+  EXPECT_EQ(R.out, Banner() + NameLine("--help", "--help.INT  Functions/Procedures:0") +
+                       NameLine("-V", "-V.INT  Functions/Procedures:0") + Totals(0));
   O.args = {"--help", "-V"};
   R = RunTool(O);
   EXPECT_EQ(R.exit_code, 1);

@@ -22,20 +22,8 @@ std::string LargeUnit() {
   return Dos(Lines);
 }
 
-std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
-  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
-}
-
 std::string Numbered(const char* Before, int N, const char* After) {
   return std::string(Before).append(std::to_string(N)).append(After);
-}
-
-std::vector<std::string> ErrLines(const std::string& Err) {
-  std::vector<std::string> Lines;
-  std::size_t Start = 0;
-  for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1)
-    Lines.push_back(Err.substr(Start, End - (End > Start && Err[End - 1] == '\r') - Start));
-  return Lines;
 }
 
 // A name quoted as the platform's prompt quotes it.

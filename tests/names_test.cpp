@@ -16,7 +16,7 @@ const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMEN
 const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
 const std::string kTotals = Totals(0);
 
-std::string Line(const std::string& Source, const std::string& Doc) {
+std::string DocLine(const std::string& Source, const std::string& Doc) {
   return Source + " -=> " + Doc + "  Functions/Procedures:0\r\n";
 }
 
@@ -30,7 +30,7 @@ TEST(Names, AFolderWithASpaceIsNamedAsOneArgument) {
   if (WindowsSide()) FileSpecs.push_back("my src\\*.PAS");
   for (const std::string& FileSpec : FileSpecs) {
     RunResult R = RunIn(Dir.path(), {FileSpec});
-    EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") + kTotals) << FileSpec;
+    EXPECT_EQ(R.out, Banner() + DocLine("A.PAS", "A.INT") + kTotals) << FileSpec;
     EXPECT_EQ(ReadFile(Dir / "A.INT"), kUnitDoc);
   }
 }
@@ -45,7 +45,7 @@ TEST(Names, ANameOutsideAnyCodePageIsDocumentedAsItself) {
   RunResult R = RunIn(Dir.path(), {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out,
-            Banner() + Line("A.PAS", "A.INT") + Line(Zhuk + ".PAS", Zhuk + ".INT") + kTotals);
+            Banner() + DocLine("A.PAS", "A.INT") + DocLine(Zhuk + ".PAS", Zhuk + ".INT") + kTotals);
   EXPECT_EQ(ReadFile(Dir / (Zhuk + ".INT")), kUnitDoc);
 }
 
@@ -60,9 +60,9 @@ TEST(Names, LettersBeyondAsciiMatchOnlyThemselvesOnEverySide) {
   EXPECT_EQ(RunIn(Dir.path(), {"\xC3\x89*"}).out, Banner() + kTotals);  // É*
   EXPECT_EQ(RunIn(Dir.path(), {"\xC3\xA9*"}).out,                       // é*
             Banner() +
-                Line(Ecole,
-                     "\xC3\xA9"
-                     "cole.INT") +
+                DocLine(Ecole,
+                        "\xC3\xA9"
+                        "cole.INT") +
                 kTotals);
 }
 
@@ -70,7 +70,7 @@ TEST(Names, OnlyTheLongNameMatches) {
   TempDir Dir;
   for (const char* Name : {"FOO.PAS", "FOO.PASCAL", "NOTES.PASX"}) WriteFile(Dir / Name, kUnit);
   RunResult R = RunIn(Dir.path(), {"*.PAS"});
-  EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT") + kTotals);
+  EXPECT_EQ(R.out, Banner() + DocLine("FOO.PAS", "FOO.INT") + kTotals);
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kUnitDoc);
 }
 
@@ -88,6 +88,6 @@ TEST(Names, AFullPathPast260CharactersWorks) {
   ASSERT_LT(Deep.size(), 250u);
   RunResult R = RunIn(Deep, {"*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
-  EXPECT_EQ(R.out, Banner() + Line(Name + ".PAS", Name + ".INT") + kTotals);
+  EXPECT_EQ(R.out, Banner() + DocLine(Name + ".PAS", Name + ".INT") + kTotals);
   EXPECT_EQ(ReadFile(Deep + "/" + Name + ".INT"), kUnitDoc);
 }

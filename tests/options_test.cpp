@@ -23,17 +23,6 @@ std::string Sep() {
   return WindowsSide() ? "\\" : "/";
 }
 
-std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
-  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
-}
-
-std::string Unix(const std::string& Dos) {
-  std::string Lf;
-  for (std::size_t I = 0; I < Dos.size(); ++I)
-    if (!(Dos[I] == '\r' && I + 1 < Dos.size() && Dos[I + 1] == '\n')) Lf.push_back(Dos[I]);
-  return Lf;
-}
-
 // A line of standard error as the platform words it: on Windows quoted as at
 // its prompt, with its own example.
 std::string Said(std::string Line) {
@@ -42,15 +31,6 @@ std::string Said(std::string Line) {
     Line.replace(At, 9, "src\\*.PAS");
   std::replace(Line.begin(), Line.end(), '\'', '"');
   return Line;
-}
-
-// Standard error's lines, without their line ends.
-std::vector<std::string> ErrLines(const std::string& Err) {
-  std::vector<std::string> Lines;
-  std::size_t Start = 0;
-  for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1)
-    Lines.push_back(Err.substr(Start, End - (End > Start && Err[End - 1] == '\r') - Start));
-  return Lines;
 }
 
 }  // namespace

@@ -108,3 +108,26 @@ const std::string kWorkedExample =
          "[FUNCTION]", "END."});
 const std::string kWorkedExampleDoc = Dos({"UNIT Foo;", "{ preface }", "USES Dos;", "PROCEDURE A;",
                                            "", Rule(), "", "  [FUNCTION]", "  A does things"});
+
+std::string Line(const std::string& Source, const std::string& Dest, int Count) {
+  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
+}
+
+std::string Skipped(const std::string& Source, const std::string& Dest, const std::string& Why) {
+  return Source + " -=> " + Dest + "  Skipped: " + Why + "\r\n";
+}
+
+std::string Unix(const std::string& Dos) {
+  std::string Lf;
+  for (std::size_t I = 0; I < Dos.size(); ++I)
+    if (!(Dos[I] == '\r' && I + 1 < Dos.size() && Dos[I + 1] == '\n')) Lf.push_back(Dos[I]);
+  return Lf;
+}
+
+std::vector<std::string> ErrLines(const std::string& Err) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1)
+    Lines.push_back(Err.substr(Start, End - (End > Start && Err[End - 1] == '\r') - Start));
+  return Lines;
+}

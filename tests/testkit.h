@@ -39,6 +39,17 @@ std::string Rule();
 // The end of a run's console: two empty lines, the total of N and an empty line.
 std::string Totals(int N);
 
+// A progress line of the console: a documented source with its count, or a
+// skipped one with the reason's words.
+std::string Line(const std::string& Source, const std::string& Dest, int Count = 0);
+std::string Skipped(const std::string& Source, const std::string& Dest, const std::string& Why);
+
+// DOS text as Unix text: each CR LF made an LF.
+std::string Unix(const std::string& Dos);
+
+// Standard error's lines, without their line ends.
+std::vector<std::string> ErrLines(const std::string& Err);
+
 // A unit with a preface, an interface part and one block holding a marker,
 // with a second marker outside it; and the documentation file it gives.
 extern const std::string kWorkedExample;

@@ -21,21 +21,6 @@ std::string Sep() {
   return WindowsSide() ? "\\" : "/";
 }
 
-std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
-  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
-}
-
-std::string Skipped(const std::string& Source, const std::string& Dest, const std::string& Why) {
-  return Source + " -=> " + Dest + "  Skipped: " + Why + "\r\n";
-}
-
-std::string Unix(std::string Dos) {
-  std::string Lf;
-  for (std::size_t I = 0; I < Dos.size(); ++I)
-    if (!(Dos[I] == '\r' && I + 1 < Dos.size() && Dos[I + 1] == '\n')) Lf.push_back(Dos[I]);
-  return Lf;
-}
-
 // Lines for standard error as the platform writes them: on Windows quoted as
 // its prompt quotes, each ending in CR LF.
 std::string Said(std::string Lines) {

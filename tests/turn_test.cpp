@@ -22,14 +22,6 @@ namespace {
 const std::string kUnit = Dos({"UNIT U;", "INTERFACE", "PROCEDURE P;", "IMPLEMENTATION"});
 const std::string kUnitDoc = Dos({"UNIT U;", "PROCEDURE P;"});
 
-std::string Line(const std::string& Source, const std::string& Dest, int Count = 0) {
-  return Source + " -=> " + Dest + "  Functions/Procedures:" + std::to_string(Count) + "\r\n";
-}
-
-std::string Skipped(const std::string& Source, const std::string& Dest, const std::string& Why) {
-  return Source + " -=> " + Dest + "  Skipped: " + Why + "\r\n";
-}
-
 // A unit whose documentation file is large enough to keep the run busy
 // while a reader goes ahead.
 std::string LargeUnit() {
