@@ -224,6 +224,7 @@ TEST(Tree, ManyWordsOverOneFolderAreEachMatchedInTheirTurn) {
              In("src", "b?r.PAS"), In("src", "make."), In("src", "*.PAS"), In("src", "sub.pas"),
              In("lib", "ONE.PAS"), In("nowhere", "A.PAS"), In("nowhere", "*.PAS")});
   EXPECT_EQ(R.exit_code, 1);
+  const std::string NoSuch = WindowsSide() ? "File not found" : "No such file or directory";
   EXPECT_EQ(R.out, Banner() + Line("FOO.PAS", "FOO.INT") + Line("Baz.pp", "Baz.INT") +
                        Line("ONE.PAS", "ONE.INT", 2) + Line("bar.pas", "bar.INT") +
                        Line("MAKE", "MAKE.INT") + Line("QUX.PAS", "QUX.INT") + Totals(2));
@@ -231,9 +232,13 @@ TEST(Tree, ManyWordsOverOneFolderAreEachMatchedInTheirTurn) {
       R.err,
       Said("trevant: no file in the folder 'lib" + Sep() + "' matches 'NONE.PAS'\n" +
            "trevant: no file in the folder 'src" + Sep() + "' matches 'MISSING.PAS'\n" +
-           "trevant: no file in the folder 'src" + Sep() + "' matches 'sub.pas'\n" +
-           "trevant: cannot open the folder 'nowhere" + Sep() + "': No such file or directory\n" +
-           "trevant: cannot open the folder 'nowhere" + Sep() + "': No such file or directory\n"));
+           "trevant: no file in the folder 'src" + Sep() + "' matches 'sub.pas'" +
+           // A folder's name is no file's on either side; only Windows finds
+           // SUB.PAS by the spelling sub.pas, and says so.
+           (WindowsSide() ? ", which is a folder: to document its units, give 'src\\sub.pas\\*.PAS'"
+                          : "") +
+           "\n" + "trevant: cannot open the folder 'nowhere" + Sep() + "': " + NoSuch + "\n" +
+           "trevant: cannot open the folder 'nowhere" + Sep() + "': " + NoSuch + "\n"));
   EXPECT_EQ(ListDir(Dir.path()),
             (std::vector<std::string>{"Baz.INT", "FOO.INT", "MAKE.INT", "ONE.INT", "QUX.INT",
                                       "bar.INT", "lib", "src"}));
@@ -288,7 +293,8 @@ TEST(Tree, AFolderThatCannotBeListedFailsForEveryWordNamingIt) {
   std::string Lines;
   for (int I = 0; I < 40; ++I) {
     O.args.push_back("src" + Sep() + (I % 2 ? "FOO.PAS" : "*.PAS"));
-    Lines += "trevant: cannot open the folder 'src" + Sep() + "': Permission denied\n";
+    Lines += "trevant: cannot open the folder 'src" + Sep() +
+             "': " + (WindowsSide() ? "Access denied" : "Permission denied") + "\n";
   }
   O.args.push_back("lib" + Sep() + "ONE.PAS");
   RunResult R = RunTool(O);
