@@ -1,6 +1,10 @@
 #include "app/commit.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "os/processors.h"
+#include "text/chunkring.h"
 
 namespace {
 
@@ -40,6 +44,18 @@ Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
                       S.Resolves ? &S.Stamp.Id : nullptr);
 }
 
+// A large source is read ahead in chunks by helpers and its documentation
+// file written behind, when the machine lends more than one processor.
+void ReadLargeInParallel(Run& R, const FileStamp& Source) {
+  constexpr std::size_t kHelpers = 3;
+  const ChunkPlan& Plan = TheChunkPlan();
+  if (Source.Size < Plan.Threshold) return;
+  std::size_t Processors = OsProcessors();
+  if (Processors < 2) return;
+  R.FI.ReadInChunks(std::min(kHelpers, Processors - 1), Plan.Chunk);
+  R.FO.StartWritingBehind();
+}
+
 // A prepared file is used only while the source's name, looked at now,
 // still leads to the very file the reader read, unchanged, and not to one
 // this run has written since: a one-thread run would read that file now.
@@ -74,7 +90,9 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     } else {
       Own = ReadSource(R.Sources.Folder(), Name, R.FI, R.FO, [&](const SourceOutcome& Got) {
         C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
-        return C.Why == Skip::kNone;
+        if (C.Why != Skip::kNone) return false;
+        ReadLargeInParallel(R, Got.Stamp);
+        return true;
       });
     }
     S = &Own;

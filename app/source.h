@@ -33,7 +33,9 @@ struct SourceOutcome {
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
 // answers true, reads and extracts the source with FI into FO, else closes
-// it. A failure of the source is kept in the outcome; one of FO raises.
+// it. A failure of the source is kept in the outcome; one of FO raises. FO
+// may write behind (TextOut::Settle): its failure is met before the
+// source's own end or failure, where a run writing it itself meets it.
 template <class BeginFn>
 SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, TextOut& FO,
                          BeginFn&& Begin) {
@@ -49,12 +51,14 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     Out.Begun = Begin(static_cast<const SourceOutcome&>(Out));
     if (Out.Begun) {
       Out.Got = ExtractUnit(FI, FO, true, true);
+      FO.Settle();
       Out.Text = FI.Facts();
     }
     FI.Close();
   } catch (const RunError& E) {
     FI.Abandon();
     if (E.Unit != kSourceUnit) throw;
+    FO.Settle();
     Out.ReadError = E;
   }
   return Out;

@@ -1,0 +1,129 @@
+#include "text/chunkring.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+std::uint32_t PackWatched(const WatchedBytes& W) {
+  std::uint32_t P = 0;
+  for (std::size_t I = 0; I < W.size(); ++I)
+    P |= static_cast<std::uint32_t>(static_cast<unsigned char>(W[I])) << (8 * I);
+  return P;
+}
+
+WatchedBytes UnpackWatched(std::uint32_t P) {
+  WatchedBytes W;
+  for (std::size_t I = 0; I < W.size(); ++I) W[I] = static_cast<char>((P >> (8 * I)) & 0xFF);
+  return W;
+}
+
+// 8 MiB: below it, the threads cost more than they save (see README).
+const ChunkPlan& TheChunkPlan() {
+  static const ChunkPlan Plan = [] {
+    ChunkPlan P{8u << 20, ChunkRing::kMaxChunk};
+    const char* Env = std::getenv("TREVANT_TEST_CHUNKS");
+    if (Env == nullptr) return P;
+    std::string_view S(Env);
+    std::uint64_t Threshold = 0;
+    std::size_t Chunk = P.Chunk;
+    auto R = std::from_chars(S.data(), S.data() + S.size(), Threshold);
+    if (R.ec != std::errc()) return P;
+    if (R.ptr != S.data() + S.size() && *R.ptr == ':') {
+      auto C = std::from_chars(R.ptr + 1, S.data() + S.size(), Chunk);
+      if (C.ec != std::errc() || Chunk == 0 || Chunk > ChunkRing::kMaxChunk) Chunk = P.Chunk;
+    }
+    return ChunkPlan{Threshold, Chunk};
+  }();
+  return Plan;
+}
+
+ChunkRing::ChunkRing(OsHandle H, std::size_t ChunkBytes, LineEnds Ends, std::size_t Helpers,
+                     const std::atomic<std::uint32_t>* Watch)
+    : h_(H), chunk_(ChunkBytes), ends_(Ends), watch_(Watch), slots_(kSlots) {
+  for (Chunk& C : slots_) {
+    C.Bytes = std::make_unique_for_overwrite<char[]>(kMaxChunk);
+    C.Marks = std::make_unique_for_overwrite<std::uint64_t[]>(kMaxChunk / 64 + 1);
+    C.LedAt = std::make_unique_for_overwrite<std::uint16_t[]>(kMaxChunk);
+  }
+  for (std::size_t I = 0; I < Helpers; ++I) helpers_.emplace_back([this] { Help(); });
+}
+
+ChunkRing::~ChunkRing() {
+  {
+    std::lock_guard<std::mutex> Lock(m_);
+    stop_ = true;
+  }
+  room_.notify_all();
+  for (std::thread& T : helpers_) T.join();
+}
+
+ChunkRing::Chunk& ChunkRing::Take() {
+  const std::size_t I = taken_++;
+  Chunk& C = slots_[I % kSlots];
+  bool Wake;
+  {
+    std::unique_lock<std::mutex> Lock(m_);
+    released_ = I;
+    Wake = helpers_waiting_ > 0;
+    if (!(C.Ready && C.Index == I)) {
+      if (Wake) room_.notify_all();
+      Wake = false;
+      reader_waits_ = true;
+      ready_.wait(Lock, [&] { return C.Ready && C.Index == I; });
+      reader_waits_ = false;
+    }
+  }
+  if (Wake) room_.notify_all();
+  return C;
+}
+
+// The read and the chunk's number are taken under read_, so that the chunks
+// are read in order; the marking is done by every helper at once.
+void ChunkRing::Help() {
+  for (;;) {
+    Chunk* C = nullptr;
+    {
+      // The wait for room is made holding read_: the helpers after this one
+      // wait for it there.
+      std::lock_guard<std::mutex> Reading(read_);
+      std::size_t I;
+      {
+        std::unique_lock<std::mutex> Lock(m_);
+        ++helpers_waiting_;
+        room_.wait(Lock, [&] { return stop_ || ended_ || next_ < released_ + kSlots; });
+        --helpers_waiting_;
+        if (stop_ || ended_) return;
+        I = next_++;
+        C = &slots_[I % kSlots];
+        C->Index = I;
+        C->Ready = false;
+      }
+      C->Got = C->End = C->LedCount = 0;
+      C->Error = OsRead(h_, C->Bytes.get(), chunk_, &C->Got);
+      if (C->Error || C->Got == 0) {
+        std::lock_guard<std::mutex> Lock(m_);
+        ended_ = true;
+      }
+    }
+    if (!C->Error && C->Got != 0) {
+      C->Listed = UnpackWatched(watch_->load(std::memory_order_relaxed));
+      LineMarks Marks = {C->Marks.get(), C->LedAt.get(), 0, 0};
+      C->End = MarkLines(C->Bytes.get(), C->Got, C->Listed, Marks, ends_);
+      C->LedCount = Marks.LedCount;
+      C->Marks[(C->End + 63) / 64] = 0;
+    }
+    bool WakeReader, WakeHelpers = false;
+    {
+      std::lock_guard<std::mutex> Lock(m_);
+      C->Ready = true;
+      WakeReader = reader_waits_;
+      if (C->End < C->Got) {
+        ended_ = true;
+        WakeHelpers = helpers_waiting_ > 0;
+      }
+    }
+    if (WakeReader) ready_.notify_one();
+    if (WakeHelpers) room_.notify_all();
+  }
+}
