@@ -11,6 +11,8 @@
 //                    named READ, opened for reading, has been closed, then
 //                    renames each FROM to TO and goes on with the open
 //   premake:NAME     a folder NAME is made at the very moment the tool makes it
+//   eio:NAME:OFFSET  a read of NAME, opened for reading, fails with EIO once
+//                    the file's offset is OFFSET or more, as a bad sector does
 // Opens for reading are left alone, and so are creates but for pause and then.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,22 @@ int RealOpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
 }
 
 int PausedFd = -1;
+// The descriptors of NAME opened for reading under an eio plan.
+constexpr int kFaultyFds = 8;
+std::atomic<int> FaultyFds[kFaultyFds] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+void NoteFaulty(int Fd) {
+  for (std::atomic<int>& F : FaultyFds) {
+    int Free = -1;
+    if (F.compare_exchange_strong(Free, Fd)) return;
+  }
+}
+
+bool IsFaulty(int Fd) {
+  for (const std::atomic<int>& F : FaultyFds)
+    if (Fd >= 0 && F.load() == Fd) return true;
+  return false;
+}
 std::atomic<int> ReadFd{-1};
 std::atomic<bool> ReadClosed{false}, Moved{false};
 
@@ -101,6 +120,11 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
     }
     if (IsTheName(Path)) MoveThen();
     return RealOpenAt(Dir, Path, Flags, Mode);
+  }
+  if (P.Kind == "eio") {
+    int Fd = RealOpenAt(Dir, Path, Flags, Mode);
+    if (Fd >= 0 && !Writes && IsTheName(Path)) NoteFaulty(Fd);
+    return Fd;
   }
   if (P.Kind.empty() || P.Kind == "premake" || !Writes || !IsTheName(Path))
     return RealOpenAt(Dir, Path, Flags, Mode);
@@ -156,9 +180,23 @@ extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
   return Real(Fd, Buf, N);
 }
 
+extern "C" ssize_t read(int Fd, void* Buf, size_t N) {
+  using ReadFn = ssize_t (*)(int, void*, size_t);
+  static auto Real = reinterpret_cast<ReadFn>(::dlsym(RTLD_NEXT, "read"));
+  if (IsFaulty(Fd) && ::lseek(Fd, 0, SEEK_CUR) >= std::stoll(ThePlan().Other)) {
+    errno = EIO;
+    return -1;
+  }
+  return Real(Fd, Buf, N);
+}
+
 extern "C" int close(int Fd) {
   using CloseFn = int (*)(int);
   static auto Real = reinterpret_cast<CloseFn>(::dlsym(RTLD_NEXT, "close"));
+  for (std::atomic<int>& F : FaultyFds) {
+    int Was = Fd;
+    F.compare_exchange_strong(Was, -1);
+  }
   if (Fd >= 0 && Fd == ReadFd.load()) {
     ReadFd = -1;
     ReadClosed = true;
