@@ -19,13 +19,17 @@
 //
 // The file is read 64 KiB at a time into buf_. One pass over each buffer
 // (MarkLines) leaves beside it a bit array cr_, a bit per byte marking every
-// line-ending byte, and led_at_, the places of the watched bytes that lead
-// their line: the first byte of the line after its spaces. The pass finds,
-// with vector compares, the watched bytes that follow a space or a line-end
-// byte; only those few are walked back over their spaces to see that a line
-// starts there (watched letters, which follow spaces everywhere, get the
-// leads of whole words computed instead). A Ctrl-Z cuts the buffer short and
-// ends the input. A Watch of other bytes lists the rest of the buffer again.
+// byte that ends a line (its CR in DOS text, its LF in Unix text), and
+// led_at_, the places of the watched bytes that lead their line: the first
+// byte of the line after its spaces. The pass finds, with vector compares,
+// the watched bytes that follow a space or a line-end byte; only those few
+// are walked back over their spaces to see that a line starts there (watched
+// letters, which follow spaces everywhere, get the leads of whole words
+// computed instead). A Ctrl-Z cuts the buffer short and ends the input. The
+// bytes watched are those the callers have asked for so far (WatchFor); when
+// a call asks for others, the rest of the buffer is marked again for them
+// (Watch).
+//
 // For example, in DOS text, with C a CR, L an LF, and ( watched:
 //
 //   bytes    U N I T   A ; C L     ( * - C L   x (   C L
@@ -46,6 +50,17 @@
 // their line ends as read (in DOS text only lines that end in CR LF), which
 // the writer puts out with CR LF in one copy (TextOut::WriteLines gives a
 // Unix line its CR).
+//
+// A large file (ReadInChunks) is read so from its first buffer only: the
+// reads after it are made by helper threads (ChunkRing), each taking the next
+// chunk in file order into a ring of eight and marking it there for the bytes
+// watched at that moment (watched_). Fill then takes the next chunk in order
+// and reads it in place (b_, m_ and l_ point into it); a chunk marked for
+// other bytes than those watched when it is taken is marked again here, and
+// one whose read failed raises the failure now, as its own read would have.
+// Nothing else knows where the buffers end: a line that spans two is
+// gathered in line_, and the lines, runs, counts and facts are those of any
+// other division of the file.
 
 namespace {
 
