@@ -18,10 +18,11 @@ WatchedBytes UnpackWatched(std::uint32_t P) {
   return W;
 }
 
-// 8 MiB: below it, the threads cost more than they save (see README).
+// 4 MiB: measured, the threads start to pay at about 2 MiB and save a tenth
+// at 4 MiB, a fifth at 8 MiB (see README).
 const ChunkPlan& TheChunkPlan() {
   static const ChunkPlan Plan = [] {
-    ChunkPlan P{8u << 20, ChunkRing::kMaxChunk};
+    ChunkPlan P{4u << 20, ChunkRing::kMaxChunk};
     const char* Env = std::getenv("TREVANT_TEST_CHUNKS");
     if (Env == nullptr) return P;
     std::string_view S(Env);
