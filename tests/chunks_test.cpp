@@ -123,7 +123,8 @@ TEST(Chunks, EveryChunkingGivesTheBytesOfAReadOfItsOwn) {
   }
 }
 
-// A read that fails at any chunk is met at that chunk's turn: the same line
+// A read that fails at any chunk, at its start or after some of its bytes
+// (the shim gives those first), is met at that chunk's turn: the same line
 // and number, the same bytes of the documentation file on disk, no later file.
 TEST(Chunks, AReadErrorIsMetAtItsChunksTurn) {
   SKIP_ON_WINDOWS_SIDE("a preloaded library");

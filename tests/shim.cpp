@@ -12,7 +12,9 @@
 //                    renames each FROM to TO and goes on with the open
 //   premake:NAME     a folder NAME is made at the very moment the tool makes it
 //   eio:NAME:OFFSET  a read of NAME, opened for reading, fails with EIO once
-//                    the file's offset is OFFSET or more, as a bad sector does
+//                    the file's offset (or the offset read at) is OFFSET or
+//                    more, as a bad sector does, and one before it stops short
+//                    of OFFSET
 // Opens for reading are left alone, and so are creates but for pause and then.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -67,6 +70,15 @@ void NoteFaulty(int Fd) {
     int Free = -1;
     if (F.compare_exchange_strong(Free, Fd)) return;
   }
+}
+
+// What a read of N bytes from At may still give under an eio plan: -1 at
+// the bad offset or after it, else the bytes up to it, as a disk hands out
+// the sectors before a bad one.
+ssize_t ShortOfFault(off_t At, size_t N) {
+  const long long Bad = std::stoll(ThePlan().Other);
+  if (At >= Bad) return -1;
+  return static_cast<ssize_t>(std::min<long long>(static_cast<long long>(N), Bad - At));
 }
 
 bool IsFaulty(int Fd) {
@@ -183,12 +195,34 @@ extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
 extern "C" ssize_t read(int Fd, void* Buf, size_t N) {
   using ReadFn = ssize_t (*)(int, void*, size_t);
   static auto Real = reinterpret_cast<ReadFn>(::dlsym(RTLD_NEXT, "read"));
-  if (IsFaulty(Fd) && ::lseek(Fd, 0, SEEK_CUR) >= std::stoll(ThePlan().Other)) {
-    errno = EIO;
-    return -1;
+  if (IsFaulty(Fd)) {
+    ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
+    if (Short < 0) {
+      errno = EIO;
+      return -1;
+    }
+    N = static_cast<size_t>(Short);
   }
   return Real(Fd, Buf, N);
 }
+
+// A read at an offset fails as the read from that offset would.
+#define TREVANT_SHIM_PREAD(Name)                                             \
+  extern "C" ssize_t Name(int Fd, void* Buf, size_t N, off_t At) {           \
+    using PreadFn = ssize_t (*)(int, void*, size_t, off_t);                  \
+    static auto Real = reinterpret_cast<PreadFn>(::dlsym(RTLD_NEXT, #Name)); \
+    if (IsFaulty(Fd)) {                                                      \
+      ssize_t Short = ShortOfFault(At, N);                                   \
+      if (Short < 0) {                                                       \
+        errno = EIO;                                                         \
+        return -1;                                                           \
+      }                                                                      \
+      N = static_cast<size_t>(Short);                                        \
+    }                                                                        \
+    return Real(Fd, Buf, N, At);                                             \
+  }
+TREVANT_SHIM_PREAD(pread)
+TREVANT_SHIM_PREAD(pread64)
 
 extern "C" int close(int Fd) {
   using CloseFn = int (*)(int);

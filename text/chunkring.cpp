@@ -39,9 +39,9 @@ const ChunkPlan& TheChunkPlan() {
   return Plan;
 }
 
-ChunkRing::ChunkRing(OsHandle H, std::size_t ChunkBytes, LineEnds Ends, std::size_t Helpers,
-                     const std::atomic<std::uint32_t>* Watch)
-    : h_(H), chunk_(ChunkBytes), ends_(Ends), watch_(Watch), slots_(kSlots) {
+ChunkRing::ChunkRing(OsHandle H, std::uint64_t From, std::size_t ChunkBytes, LineEnds Ends,
+                     std::size_t Helpers, const std::atomic<std::uint32_t>* Watch)
+    : h_(H), from_(From), chunk_(ChunkBytes), ends_(Ends), watch_(Watch), slots_(kSlots) {
   for (Chunk& C : slots_) {
     C.Bytes = std::make_unique_for_overwrite<char[]>(kMaxChunk);
     C.Marks = std::make_unique_for_overwrite<std::uint64_t[]>(kMaxChunk / 64 + 1);
@@ -59,6 +59,9 @@ ChunkRing::~ChunkRing() {
   for (std::thread& T : helpers_) T.join();
 }
 
+// Helpers waiting for room are woken once half the ring is free, so that
+// each wake-up lets them read several chunks, or at once when the reader
+// waits for a chunk no helper has taken yet.
 ChunkRing::Chunk& ChunkRing::Take() {
   const std::size_t I = taken_++;
   Chunk& C = slots_[I % kSlots];
@@ -66,47 +69,66 @@ ChunkRing::Chunk& ChunkRing::Take() {
   {
     std::unique_lock<std::mutex> Lock(m_);
     released_ = I;
-    Wake = helpers_waiting_ > 0;
-    if (!(C.Ready && C.Index == I)) {
+    const bool Here = I <= last_ && C.Ready && C.Index == I;
+    Wake = helpers_waiting_ > 0 && (!Here || released_ + kSlots - next_ >= kSlots / 2);
+    if (I > last_) {
+      // After the last chunk: the end, or the failure its read met after its bytes.
+      end_chunk_.Error = slots_[last_ % kSlots].After;
+      return end_chunk_;
+    }
+    if (!Here) {
       if (Wake) room_.notify_all();
       Wake = false;
       reader_waits_ = true;
-      ready_.wait(Lock, [&] { return C.Ready && C.Index == I; });
+      ready_.wait(Lock, [&] { return I > last_ || (C.Ready && C.Index == I); });
       reader_waits_ = false;
+      if (I > last_) {
+        end_chunk_.Error = slots_[last_ % kSlots].After;
+        return end_chunk_;
+      }
     }
   }
   if (Wake) room_.notify_all();
   return C;
 }
 
-// The read and the chunk's number are taken under read_, so that the chunks
-// are read in order; the marking is done by every helper at once.
+// A read that gives fewer bytes than asked is the end of the file, as it is
+// for a read of its own; one that fails after some bytes keeps them, and the
+// failure is met after them.
+void ChunkRing::Read(Chunk& C, std::uint64_t At) {
+  C.Got = C.End = C.LedCount = 0;
+  C.Error = C.After = {};
+  while (C.Got < chunk_) {
+    std::size_t More = 0;
+    OsError E = OsReadAt(h_, At + C.Got, C.Bytes.get() + C.Got, chunk_ - C.Got, &More);
+    if (E) {
+      (C.Got == 0 ? C.Error : C.After) = E;
+      return;
+    }
+    if (More == 0) return;
+    C.Got += More;
+  }
+}
+
+// Each helper takes the next chunk's number under m_ and reads and marks it
+// at once with the others; a chunk that ends the input stops the reading
+// after it.
 void ChunkRing::Help() {
   for (;;) {
-    Chunk* C = nullptr;
+    std::size_t I;
+    Chunk* C;
     {
-      // The wait for room is made holding read_: the helpers after this one
-      // wait for it there.
-      std::lock_guard<std::mutex> Reading(read_);
-      std::size_t I;
-      {
-        std::unique_lock<std::mutex> Lock(m_);
-        ++helpers_waiting_;
-        room_.wait(Lock, [&] { return stop_ || ended_ || next_ < released_ + kSlots; });
-        --helpers_waiting_;
-        if (stop_ || ended_) return;
-        I = next_++;
-        C = &slots_[I % kSlots];
-        C->Index = I;
-        C->Ready = false;
-      }
-      C->Got = C->End = C->LedCount = 0;
-      C->Error = OsRead(h_, C->Bytes.get(), chunk_, &C->Got);
-      if (C->Error || C->Got == 0) {
-        std::lock_guard<std::mutex> Lock(m_);
-        ended_ = true;
-      }
+      std::unique_lock<std::mutex> Lock(m_);
+      ++helpers_waiting_;
+      room_.wait(Lock, [&] { return stop_ || next_ > last_ || next_ < released_ + kSlots; });
+      --helpers_waiting_;
+      if (stop_ || next_ > last_) return;
+      I = next_++;
+      C = &slots_[I % kSlots];
+      C->Index = I;
+      C->Ready = false;
     }
+    Read(*C, from_ + static_cast<std::uint64_t>(I) * chunk_);
     if (!C->Error && C->Got != 0) {
       C->Listed = UnpackWatched(watch_->load(std::memory_order_relaxed));
       LineMarks Marks = {C->Marks.get(), C->LedAt.get(), 0, 0};
@@ -114,13 +136,14 @@ void ChunkRing::Help() {
       C->LedCount = Marks.LedCount;
       C->Marks[(C->End + 63) / 64] = 0;
     }
+    const bool Last = C->Error || C->Got < chunk_ || C->End < C->Got;
     bool WakeReader, WakeHelpers = false;
     {
       std::lock_guard<std::mutex> Lock(m_);
       C->Ready = true;
       WakeReader = reader_waits_;
-      if (C->End < C->Got) {
-        ended_ = true;
+      if (Last && I < last_) {
+        last_ = I;
         WakeHelpers = helpers_waiting_ > 0;
       }
     }

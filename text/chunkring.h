@@ -1,8 +1,9 @@
 // A large file read ahead by helper threads: each takes the next chunk in
-// file order, reads it into a bounded ring and marks its lines there (see
-// MarkLines) for the bytes its one reader watches at that moment; the reader
-// takes the chunks in order. A read's failure stays with its chunk and is met
-// when that chunk is taken.
+// file order, reads it at its offset into a bounded ring, all at once, and
+// marks its lines there (see MarkLines) for the bytes its one reader watches
+// at that moment; the reader takes the chunks in order. A read's failure
+// stays with its chunk and is met when that chunk is taken; a chunk that
+// ends the input (short, failed or cut by a Ctrl-Z) is the last one taken.
 #ifndef TREVANT_TEXT_CHUNKRING_H_
 #define TREVANT_TEXT_CHUNKRING_H_
 
@@ -49,38 +50,42 @@ class ChunkRing {
     bool Ready = false;
     std::size_t Got = 0, End = 0, LedCount = 0;
     WatchedBytes Listed{};
-    OsError Error;
+    OsError Error, After;  // the read's failure before any byte, or after Got
   };
 
-  // Starts Helpers threads reading H from where it stands, in reads of
+  // Starts Helpers threads reading H from its byte From on, in reads of
   // ChunkBytes, marking lines as Ends ends them, for the bytes in *Watch.
-  ChunkRing(OsHandle H, std::size_t ChunkBytes, LineEnds Ends, std::size_t Helpers,
-            const std::atomic<std::uint32_t>* Watch);
+  ChunkRing(OsHandle H, std::uint64_t From, std::size_t ChunkBytes, LineEnds Ends,
+            std::size_t Helpers, const std::atomic<std::uint32_t>* Watch);
   ~ChunkRing();  // stops the helpers within one read and waits for them
   ChunkRing(const ChunkRing&) = delete;
   ChunkRing& operator=(const ChunkRing&) = delete;
 
-  // The next chunk in file order, waiting for it; the one before goes back
-  // to the ring. Valid until the next Take.
+  // The next chunk in file order, waiting for it (after the last one, an
+  // empty chunk: the end); the one before goes back to the ring. Valid
+  // until the next Take.
   Chunk& Take();
 
  private:
   void Help();
 
+  void Read(Chunk& C, std::uint64_t At);
+
   const OsHandle h_;
+  const std::uint64_t from_;
   const std::size_t chunk_;
   const LineEnds ends_;
   const std::atomic<std::uint32_t>* watch_;
   std::vector<Chunk> slots_;
+  Chunk end_chunk_;  // handed out after the last chunk
   std::mutex m_;
-  std::mutex read_;  // held by the helper whose read is next, so that reads come in order
   std::condition_variable ready_, room_;
-  std::size_t next_ = 0;             // the next chunk a helper reads
-  std::size_t released_ = 0;         // the chunks before it are the reader's no more
-  std::size_t taken_ = 0;            // the chunks the reader has taken
-  std::size_t helpers_waiting_ = 0;  // helpers waiting for room
+  std::size_t next_ = 0;                // the next chunk a helper reads
+  std::size_t released_ = 0;            // the chunks before it are the reader's no more
+  std::size_t taken_ = 0;               // the chunks the reader has taken
+  std::size_t helpers_waiting_ = 0;     // helpers waiting for room
+  std::size_t last_ = ~std::size_t{0};  // the chunk that ends the input, once one is known to
   bool reader_waits_ = false;
-  bool ended_ = false;  // a read met the end, a failure or a Ctrl-Z: none follows
   bool stop_ = false;
   std::vector<std::thread> helpers_;
 };

@@ -280,7 +280,7 @@ bool TextIn::Fill() {
   // A large file: the reads after the first are the helpers'.
   if (helpers_ > 0 && !ended_) {
     watched_.store(PackWatched(watch_), std::memory_order_relaxed);
-    ring_ = std::make_unique<ChunkRing>(file_.Get(), chunk_, ends_, helpers_, &watched_);
+    ring_ = std::make_unique<ChunkRing>(file_.Get(), Got, chunk_, ends_, helpers_, &watched_);
   }
   return Got != 0;
 }
