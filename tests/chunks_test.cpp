@@ -108,14 +108,19 @@ void ExpectSame(const Outcome& Chunked, const Outcome& Own, const std::string& W
 // Chunks of a few bytes break every CR LF, cut line, Ctrl-Z and watched lead
 // somewhere; the documentation file passes the buffer several times.
 TEST(Chunks, EveryChunkingGivesTheBytesOfAReadOfItsOwn) {
-  SKIP_ON_WINDOWS_SIDE("the switch reaches the tool through its Unix environment");
+  // Under Wine every hand-over between threads is a call to its server: the
+  // Windows side, whose reads at an offset are calls of their own, takes one
+  // chunking.
+  const std::vector<const char*> Chunkings =
+      WindowsSide() ? std::vector<const char*>{"0:4093"}
+                    : std::vector<const char*>{"0:3", "0:255", "0:4093", "0"};
   for (bool Unix : {false, true}) {
     for (bool CtrlZ : {false, true}) {
       const std::string Big = BigUnit(600000, 0.6, Unix, CtrlZ);
       const Outcome Own = RunOver(Big, kNever);
       ASSERT_EQ(Own.R.exit_code, 0);
       ASSERT_GT(Own.B.size(), 300000u);
-      for (const char* Chunks : {"0:3", "0:255", "0:4093", "0"}) {
+      for (const char* Chunks : Chunkings) {
         ExpectSame(RunOver(Big, Chunks), Own,
                    std::string(Chunks) + (Unix ? " Unix" : " DOS") + (CtrlZ ? " Ctrl-Z" : ""));
       }
