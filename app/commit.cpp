@@ -1,6 +1,10 @@
 #include "app/commit.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "os/processors.h"
+#include "text/chunkring.h"
 
 namespace {
 
@@ -40,6 +44,18 @@ Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
   if (!D.Exists) return Skip::kNone;
   NameInfo S = SourceFolderHeld ? OsLookUp(R.Sources.Folder(), Name) : NameInfo();
   return ExistingSkip(R.Guard, D, S.Resolves ? &S.Stamp.Id : nullptr);
+}
+
+// A large source is read ahead in chunks by helpers and its documentation
+// file written behind, when the machine lends more than one processor.
+void ReadLargeInParallel(Run& R, const FileStamp& Source) {
+  constexpr std::size_t kHelpers = 3;
+  const ChunkPlan& Plan = TheChunkPlan();
+  if (Source.Size < Plan.Threshold) return;
+  std::size_t Processors = OsProcessors();
+  if (Processors < 2) return;
+  R.FI.ReadInChunks(std::min(kHelpers, Processors - 1), Plan.Chunk);
+  R.FO.StartWritingBehind();
 }
 
 // A prepared file is used only while the source's name, looked at now,
@@ -97,7 +113,10 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
           R.Sources.Folder(), Name, R.FI, R.FO,
           [&](const SourceOutcome& Got) {
             C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
-            return C.Why == Skip::kNone;
+            if (C.Why != Skip::kNone) return false;
+            // A source whose includes are followed is read by the run alone.
+            if (Includes == nullptr) ReadLargeInParallel(R, Got.Stamp);
+            return true;
           },
           Includes);
     }

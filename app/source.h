@@ -35,7 +35,9 @@ struct SourceOutcome {
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
 // answers true, reads and extracts the source with FI into FO, else closes
-// it. A failure of the source is kept in the outcome; one of FO raises.
+// it. A failure of the source is kept in the outcome; one of FO raises. FO
+// may write behind (TextOut::Settle): its failure is met before the
+// source's own end or failure, where a run writing it itself meets it.
 // With Includes, the source is read with the files it includes, looked for
 // where Includes was placed.
 template <class BeginFn>
@@ -54,10 +56,12 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
       Out.Got = ExtractUnit(*Includes, FO, true, true);
+      FO.Settle();
       Out.Text = Includes->Facts();
       Includes->Finish(Out.Includes);
     } else if (Out.Begun) {
       Out.Got = ExtractUnit(FI, FO, true, true);
+      FO.Settle();
       Out.Text = FI.Facts();
     }
     FI.Close();
@@ -65,6 +69,7 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     FI.Abandon();
     if (Includes != nullptr) Includes->Abandon();
     if (E.Unit != kSourceUnit) throw;
+    FO.Settle();
     Out.ReadError = E;
   }
   return Out;

@@ -11,6 +11,10 @@
 //                    named READ, opened for reading, has been closed, then
 //                    renames each FROM to TO and goes on with the open
 //   premake:NAME     a folder NAME is made at the very moment the tool makes it
+//   eio:NAME:OFFSET  a read of NAME, opened for reading, fails with EIO once
+//                    the file's offset (or the offset read at) is OFFSET or
+//                    more, as a bad sector does, and one before it stops short
+//                    of OFFSET
 // Opens for reading are left alone, and so are creates but for pause and then.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -18,7 +22,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +61,31 @@ int RealOpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
 }
 
 int PausedFd = -1;
+// The descriptors of NAME opened for reading under an eio plan.
+constexpr int kFaultyFds = 8;
+std::atomic<int> FaultyFds[kFaultyFds] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+void NoteFaulty(int Fd) {
+  for (std::atomic<int>& F : FaultyFds) {
+    int Free = -1;
+    if (F.compare_exchange_strong(Free, Fd)) return;
+  }
+}
+
+// What a read of N bytes from At may still give under an eio plan: -1 at
+// the bad offset or after it, else the bytes up to it, as a disk hands out
+// the sectors before a bad one.
+ssize_t ShortOfFault(off_t At, size_t N) {
+  const long long Bad = std::stoll(ThePlan().Other);
+  if (At >= Bad) return -1;
+  return static_cast<ssize_t>(std::min<long long>(static_cast<long long>(N), Bad - At));
+}
+
+bool IsFaulty(int Fd) {
+  for (const std::atomic<int>& F : FaultyFds)
+    if (Fd >= 0 && F.load() == Fd) return true;
+  return false;
+}
 std::atomic<int> ReadFd{-1};
 std::atomic<bool> ReadClosed{false}, Moved{false};
 
@@ -101,6 +132,11 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
     }
     if (IsTheName(Path)) MoveThen();
     return RealOpenAt(Dir, Path, Flags, Mode);
+  }
+  if (P.Kind == "eio") {
+    int Fd = RealOpenAt(Dir, Path, Flags, Mode);
+    if (Fd >= 0 && !Writes && IsTheName(Path)) NoteFaulty(Fd);
+    return Fd;
   }
   if (P.Kind.empty() || P.Kind == "premake" || !Writes || !IsTheName(Path))
     return RealOpenAt(Dir, Path, Flags, Mode);
@@ -156,9 +192,45 @@ extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
   return Real(Fd, Buf, N);
 }
 
+extern "C" ssize_t read(int Fd, void* Buf, size_t N) {
+  using ReadFn = ssize_t (*)(int, void*, size_t);
+  static auto Real = reinterpret_cast<ReadFn>(::dlsym(RTLD_NEXT, "read"));
+  if (IsFaulty(Fd)) {
+    ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
+    if (Short < 0) {
+      errno = EIO;
+      return -1;
+    }
+    N = static_cast<size_t>(Short);
+  }
+  return Real(Fd, Buf, N);
+}
+
+// A read at an offset fails as the read from that offset would.
+#define TREVANT_SHIM_PREAD(Name)                                             \
+  extern "C" ssize_t Name(int Fd, void* Buf, size_t N, off_t At) {           \
+    using PreadFn = ssize_t (*)(int, void*, size_t, off_t);                  \
+    static auto Real = reinterpret_cast<PreadFn>(::dlsym(RTLD_NEXT, #Name)); \
+    if (IsFaulty(Fd)) {                                                      \
+      ssize_t Short = ShortOfFault(At, N);                                   \
+      if (Short < 0) {                                                       \
+        errno = EIO;                                                         \
+        return -1;                                                           \
+      }                                                                      \
+      N = static_cast<size_t>(Short);                                        \
+    }                                                                        \
+    return Real(Fd, Buf, N, At);                                             \
+  }
+TREVANT_SHIM_PREAD(pread)
+TREVANT_SHIM_PREAD(pread64)
+
 extern "C" int close(int Fd) {
   using CloseFn = int (*)(int);
   static auto Real = reinterpret_cast<CloseFn>(::dlsym(RTLD_NEXT, "close"));
+  for (std::atomic<int>& F : FaultyFds) {
+    int Was = Fd;
+    F.compare_exchange_strong(Was, -1);
+  }
   if (Fd >= 0 && Fd == ReadFd.load()) {
     ReadFd = -1;
     ReadClosed = true;

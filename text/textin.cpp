@@ -19,13 +19,17 @@
 //
 // The file is read 64 KiB at a time into buf_. One pass over each buffer
 // (MarkLines) leaves beside it a bit array cr_, a bit per byte marking every
-// line-ending byte, and led_at_, the places of the watched bytes that lead
-// their line: the first byte of the line after its spaces. The pass finds,
-// with vector compares, the watched bytes that follow a space or a line-end
-// byte; only those few are walked back over their spaces to see that a line
-// starts there (watched letters, which follow spaces everywhere, get the
-// leads of whole words computed instead). A Ctrl-Z cuts the buffer short and
-// ends the input. A Watch of other bytes lists the rest of the buffer again.
+// byte that ends a line (its CR in DOS text, its LF in Unix text), and
+// led_at_, the places of the watched bytes that lead their line: the first
+// byte of the line after its spaces. The pass finds, with vector compares,
+// the watched bytes that follow a space or a line-end byte; only those few
+// are walked back over their spaces to see that a line starts there (watched
+// letters, which follow spaces everywhere, get the leads of whole words
+// computed instead). A Ctrl-Z cuts the buffer short and ends the input. The
+// bytes watched are those the callers have asked for so far (WatchFor); when
+// a call asks for others, the rest of the buffer is marked again for them
+// (Watch).
+//
 // For example, in DOS text, with C a CR, L an LF, and ( watched:
 //
 //   bytes    U N I T   A ; C L     ( * - C L   x (   C L
@@ -46,6 +50,17 @@
 // their line ends as read (in DOS text only lines that end in CR LF), which
 // the writer puts out with CR LF in one copy (TextOut::WriteLines gives a
 // Unix line its CR).
+//
+// A large file (ReadInChunks) is read so from its first buffer only: the
+// reads after it are made by helper threads (ChunkRing), each taking the next
+// chunk in file order into a ring of eight and marking it there for the bytes
+// watched at that moment (watched_). Fill then takes the next chunk in order
+// and reads it in place (b_, m_ and l_ point into it); a chunk marked for
+// other bytes than those watched when it is taken is marked again here, and
+// one whose read failed raises the failure now, as its own read would have.
+// Nothing else knows where the buffers end: a line that spans two is
+// gathered in line_, and the lines, runs, counts and facts are those of any
+// other division of the file.
 
 namespace {
 
@@ -157,11 +172,22 @@ void TextIn::Start(bool FromMemory) {
   reads_ = 0;
   first_line_lf_ = false;
   cur_ = 0;
+  ring_.reset();
+  helpers_ = 0;
   if (!buf_) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     led_at_ = std::make_unique_for_overwrite<std::uint16_t[]>(kBufferSize);
   }
+  b_ = buf_.get();
+  m_ = cr_.get();
+  l_ = led_at_.get();
+}
+
+void TextIn::ReadInChunks(std::size_t Helpers, std::size_t ChunkBytes) {
+  if (from_memory_ || reads_ != 0) return;
+  helpers_ = Helpers;
+  chunk_ = ChunkBytes;
 }
 
 void TextIn::Reset(const std::string& Path) {
@@ -188,13 +214,13 @@ void TextIn::AssignMemory(std::string_view Bytes) {
 // one: skip_lf_ says so.
 std::size_t TextIn::PassLineEnd(std::size_t Cr) {
   if (Cr + 1 == end_) skip_lf_ = ends_ == LineEnds::kDos;
-  return AfterLineEnd(buf_.get(), end_, Cr, eol_.After);
+  return AfterLineEnd(b_, end_, Cr, eol_.After);
 }
 
 void TextIn::MoveTo(std::size_t Pos) {
   pos_ = Pos;
   w_ = pos_ / 64;
-  cur_ = pos_ < end_ ? cr_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
+  cur_ = pos_ < end_ ? m_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
 }
 
 bool TextIn::Fill() {
@@ -208,9 +234,13 @@ bool TextIn::Fill() {
     ended_ = true;
     return false;
   }
+  if (ring_) {
+    TakeChunk();
+    return end_ != 0;
+  }
   if (from_memory_) {
     Got = memory_.size() < kBufferSize ? memory_.size() : kBufferSize;
-    if (Got != 0) std::memcpy(buf_.get(), memory_.data(), Got);
+    if (Got != 0) std::memcpy(b_, memory_.data(), Got);
     memory_.remove_prefix(Got);
   } else {
     // The first read fills the whole buffer when the file is that long, so
@@ -218,8 +248,7 @@ bool TextIn::Fill() {
     // hands them out.
     do {
       std::size_t More = 0;
-      if (OsError E = OsRead(file_.Get(), buf_.get() + Got, kBufferSize - Got, &More))
-        Raise(E, kOpRead);
+      if (OsError E = OsRead(file_.Get(), b_ + Got, kBufferSize - Got, &More)) Raise(E, kOpRead);
       if (More == 0) break;
       Got += More;
     } while (reads_ == 0 && Got < kBufferSize);
@@ -229,10 +258,10 @@ bool TextIn::Fill() {
     return false;
   }
   if (reads_ == 0) {
-    const void* CtrlZ = std::memchr(buf_.get(), 0x1A, Got);
+    const void* CtrlZ = std::memchr(b_, 0x1A, Got);
     std::size_t Input =
-        CtrlZ ? static_cast<std::size_t>(static_cast<const char*>(CtrlZ) - buf_.get()) : Got;
-    ends_ = EndsOf(buf_.get(), Input);
+        CtrlZ ? static_cast<std::size_t>(static_cast<const char*>(CtrlZ) - b_) : Got;
+    ends_ = EndsOf(b_, Input);
     eol_ = BytesOf(ends_);
   }
   ++reads_;
@@ -243,25 +272,54 @@ bool TextIn::Fill() {
   Got = end_;
   if (reads_ == 1 && ends_ == LineEnds::kDos) {
     // Mixed line ends show in the first line: it holds an LF and reads as one.
-    const void* Cr = std::memchr(buf_.get(), '\r', Got);
-    std::size_t First =
-        Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;
-    first_line_lf_ = std::memchr(buf_.get(), '\n', First) != nullptr;
+    const void* Cr = std::memchr(b_, '\r', Got);
+    std::size_t First = Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - b_) : Got;
+    first_line_lf_ = std::memchr(b_, '\n', First) != nullptr;
   }
   MoveTo(0);
+  // A large file: the reads after the first are the helpers'.
+  if (helpers_ > 0 && !ended_) {
+    watched_.store(PackWatched(watch_), std::memory_order_relaxed);
+    ring_ = std::make_unique<ChunkRing>(file_.Get(), Got, chunk_, ends_, helpers_, &watched_);
+  }
   return Got != 0;
+}
+
+// A chunk marked for other bytes than those watched now is marked again.
+void TextIn::TakeChunk() {
+  ChunkRing::Chunk& C = ring_->Take();
+  if (C.Error) Raise(C.Error, kOpRead);
+  if (C.Got == 0) {
+    ended_ = true;
+    return;
+  }
+  ++reads_;
+  b_ = C.Bytes.get();
+  m_ = C.Marks.get();
+  l_ = C.LedAt.get();
+  if (C.Listed == watch_) {
+    listed_ = C.Listed;
+    end_ = C.End;
+    led_count_ = C.LedCount;
+    led_next_ = 0;
+  } else {
+    end_ = C.Got;
+    Mark(0);
+  }
+  if (end_ < C.Got) ended_ = true;
+  MoveTo(0);
 }
 
 // The marks from From on, a multiple of 64: the CR words and the list of led
 // lines, for the watched bytes; the list is right from the first line start
 // after From on. A Ctrl-Z cuts end_ short.
 void TextIn::Mark(std::size_t From) {
-  LineMarks Marks = {cr_.get() + From / 64, led_at_.get(), 0, From};
+  LineMarks Marks = {m_ + From / 64, l_, 0, From};
   listed_ = watch_;
-  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks, ends_);
+  end_ = From + MarkLines(b_ + From, end_ - From, listed_, Marks, ends_);
   led_count_ = Marks.LedCount;
   led_next_ = 0;
-  cr_[(end_ + 63) / 64] = 0;
+  m_[(end_ + 63) / 64] = 0;
 }
 
 // The bytes to list lines for once a call asks for Leads: those watched so
@@ -287,6 +345,7 @@ WatchedBytes TextIn::WatchFor(const WatchedBytes& Leads) const {
 void TextIn::Watch(const WatchedBytes& Bytes) {
   watch_ = Bytes;
   watching_ = true;
+  watched_.store(PackWatched(watch_), std::memory_order_relaxed);
   // The lines of this buffer that are still to come, listed for the new bytes.
   // The marks start in the word of the byte before pos_, so that the line end
   // before pos_ is seen as such.
@@ -302,7 +361,7 @@ bool TextIn::Settle() {
     if (pos_ == end_ && !Fill()) return false;
     if (!skip_lf_) return true;
     skip_lf_ = false;
-    if (buf_[pos_] == '\n') MoveTo(pos_ + 1);
+    if (b_[pos_] == '\n') MoveTo(pos_ + 1);
   }
 }
 
@@ -310,14 +369,14 @@ std::string_view TextIn::ReadLn() {
   if (pos_ < end_ && !skip_lf_) {
     // The next CR is the lowest mark left in this word or, failing that, in
     // the next one; the choice is made without a branch.
-    std::uint64_t Next = cr_[w_ + 1];
+    std::uint64_t Next = m_[w_ + 1];
     if ((cur_ | Next) != 0) {
       bool Here = cur_ != 0;
       std::uint64_t M = Here ? cur_ : Next;
       w_ += Here ? 0 : 1;
       cur_ = M & (M - 1);
       std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(M));
-      const char* S = buf_.get() + pos_;
+      const char* S = b_ + pos_;
       std::size_t N = WithoutCr(S, Cr - pos_);
       pos_ = PassLineEnd(Cr);
       Counted(N);
@@ -344,7 +403,7 @@ std::string_view TextIn::ReadLnSlow() {
   bool Copied = false;  // the line spans buffers and is gathered in line_
   char Last = 0;
   for (;;) {
-    const char* S = buf_.get() + pos_;
+    const char* S = b_ + pos_;
     std::size_t Avail = end_ - pos_;
     const char* Cr = static_cast<const char*>(std::memchr(S, eol_.End, Avail));
     std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
@@ -393,12 +452,12 @@ std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
 }
 
 std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
-  const char* Buf = buf_.get();
+  const char* Buf = b_;
   std::size_t Next = end_;
   if (WatchesAll(listed_, Leads)) {
-    while (led_next_ < led_count_ && led_at_[led_next_] < pos_) ++led_next_;
+    while (led_next_ < led_count_ && l_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
-      std::size_t P = led_at_[I];
+      std::size_t P = l_[I];
       if (Watches(Leads, Buf[P])) {
         Next = P;
         break;
@@ -407,7 +466,7 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
   } else {
     // Line by line: the first byte after each line's spaces.
     std::size_t Start = pos_;
-    MarkWalk Crs(cr_.get(), pos_);
+    MarkWalk Crs(m_, pos_);
     for (std::size_t Cr; (Cr = Crs.Next(end_)) != kNone;) {
       std::size_t P = Start + LeadAt(std::string_view(Buf + Start, Cr - Start));
       if (Watches(Leads, Buf[P])) {
@@ -417,13 +476,13 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
       Start = AfterLineEnd(Buf, end_, Cr, eol_.After);
     }
   }
-  return LastMark(cr_.get(), pos_, Next);
+  return LastMark(m_, pos_, Next);
 }
 
 void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Cr = PassLines(Leads);
   if (Cr == kNone) return;
-  line_no_ += CountMarks(cr_.get(), pos_, Cr + 1);
+  line_no_ += CountMarks(m_, pos_, Cr + 1);
   MoveTo(PassLineEnd(Cr));
 }
 
@@ -432,9 +491,9 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
 // or after the line that CR Last ends. (In Unix text every line of a run ends
 // in its LF, and a CR right before it is no byte of the line.)
 std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
-  const char* Buf = buf_.get();
+  const char* Buf = b_;
   std::size_t Start = pos_;
-  MarkWalk Crs(cr_.get(), pos_);
+  MarkWalk Crs(m_, pos_);
   while (ends_ == LineEnds::kUnix) {
     std::size_t Lf = Crs.Next(Last + 1);
     assert(Lf != kNone);
@@ -456,17 +515,19 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Last = PassLines(Leads);
   if (Last == kNone) return {};
   std::size_t From = pos_, End = WholeRunEnd(Last);
-  line_no_ += CountMarks(cr_.get(), From, End);
+  line_no_ += CountMarks(m_, From, End);
   MoveTo(End);
-  return std::string_view(buf_.get() + From, End - From);
+  return std::string_view(b_ + From, End - From);
 }
 
 void TextIn::Abandon() {
+  ring_.reset();
   file_.Abandon();
   open_ = false;
 }
 
 void TextIn::Close() {
+  ring_.reset();
   open_ = false;
   if (from_memory_) return;
   if (OsError E = file_.Close()) Raise(E, kOpClose);

@@ -7,6 +7,7 @@
 
 #include "lib/runerror.h"
 #include "tests/testkit.h"
+#include "text/textout.h"
 
 namespace {
 
@@ -145,5 +146,53 @@ TEST(TextIn, FailuresRaiseTheDosNumberWithUnitAndOperation) {
     EXPECT_EQ(E.Code, 2);
     EXPECT_EQ(E.Unit, kSourceUnit);
     EXPECT_EQ(E.Op, kOpOpen);
+  }
+}
+
+// Read ahead in chunks of any size, a file gives the same lines, runs, line
+// numbers and facts as read by the reader itself: each boundary after the
+// first 64 KiB falls inside a CR LF, a line cut at 255, a watched lead, a
+// Ctrl-Z. The walk asks for the leads a caller looking for blocks would.
+TEST(TextIn, ReadInChunksGivesWhatItsOwnReadsGive) {
+  auto Walk = [](const std::string& Path, std::size_t Chunk) {
+    TextIn In(kSourceUnit);
+    In.Reset(Path);
+    if (Chunk != 0) In.ReadInChunks(2, Chunk);
+    std::string Seen;
+    TextOut Out(kDocUnit, 4096);
+    Out.AssignMemory(&Seen);
+    bool Inside = false;
+    const WatchedBytes Outside = {'(', '[', '(', '['}, InBlock = {'-', '[', '-', '['};
+    for (;;) {
+      // Inside a block the lines are kept, outside passed over.
+      if (!Inside) In.SkipLinesNotLedBy(Outside);
+      for (std::string_view Run; Inside && !(Run = In.TakeLinesNotLedBy(InBlock)).empty();)
+        Out.WriteLines(Run, In.Ends());
+      if (In.Eof()) break;
+      std::string_view L = In.ReadLn();
+      // Lines led by a byte watched are never part of a run: their numbers
+      // are the same however the file was read.
+      bool Opens = !Inside && L.starts_with("(*-"), Closes = Inside && L.starts_with("-*)");
+      if (Opens || Closes) Out.WriteLn(std::to_string(In.LineNumber()));
+      if (Inside && !Closes) Out.WriteLn(L);
+      Inside = Opens || (Inside && !Closes);
+    }
+    Seen.append(std::to_string(In.CutLines()) + "," + std::to_string(In.FirstCutLine()));
+    In.Close();
+    return Seen;
+  };
+  for (const char* End : {"\r\n", "\n"}) {
+    std::string Bytes;
+    const std::string Lines[] = {
+        "(*-",  "  [FUNCTION]", std::string(300, 'x'), "  -*)", "(", "", "  (*- inside",
+        "a\rb", "-*)",          std::string(255, 'y'), "  z"};
+    for (std::size_t I = 0; Bytes.size() < 70000; ++I) Bytes += Lines[I % std::size(Lines)] + End;
+    for (bool CtrlZ : {false, true}) {
+      TempDir Dir;
+      WriteFile(Dir / "in", CtrlZ ? Bytes.substr(0, 68000) + "\x1A" + Bytes.substr(68000) : Bytes);
+      const std::string Own = Walk(Dir / "in", 0);
+      for (std::size_t Chunk = 1; Chunk <= 300; ++Chunk)
+        ASSERT_EQ(Walk(Dir / "in", Chunk), Own) << Chunk << (CtrlZ ? " Ctrl-Z" : "");
+    }
   }
 }

@@ -11,6 +11,7 @@ TextOut::~TextOut() = default;
 
 void TextOut::Raise(OsError E, IoOp Op) {
   len_ = 0;
+  behind_.reset();
   throw RunErrorAt(E, unit_, Op);
 }
 
@@ -33,6 +34,7 @@ void TextOut::Rewrite(const std::string& Path) {
 }
 
 void TextOut::Open(OsFile F) {
+  behind_.reset();
   file_ = std::move(F);
   h_ = file_.Get();
   Start(true, nullptr, false, false);
@@ -66,6 +68,8 @@ void TextOut::Send(const char* P, std::size_t N) {
     sink_->append(P, N);
     return;
   }
+  // A write of the caller's bytes comes after those handed behind.
+  Settle();
   if (OsError E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
 }
 
@@ -131,11 +135,26 @@ void TextOut::Flush() {
   if (len_ == 0) return;
   std::size_t N = len_;
   len_ = 0;
+  if (behind_) {
+    if (OsError E = behind_->Hand(buf_, N)) Raise(E, kOpWrite);
+    return;
+  }
   Send(buf_.get(), N);
+}
+
+void TextOut::StartWritingBehind() {
+  if (open_ && owned_ && !behind_) behind_ = std::make_unique<WriteBehind>(h_, cap_);
+}
+
+void TextOut::Settle() {
+  if (!behind_) return;
+  if (OsError E = behind_->Settle()) Raise(E, kOpWrite);
 }
 
 void TextOut::Close() {
   Flush();
+  Settle();
+  behind_.reset();
   open_ = false;
   if (owned_) {
     if (OsError E = file_.Close()) Raise(E, kOpClose);

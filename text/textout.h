@@ -16,6 +16,7 @@
 #include "lib/runerror.h"
 #include "os/osfile.h"
 #include "text/linescan.h"
+#include "text/writebehind.h"
 
 class TextOut {
  public:
@@ -53,6 +54,15 @@ class TextOut {
   void WriteLines(std::string_view Run, LineEnds Ends);
   void WriteLn(std::string_view S = {});
   void Flush();
+  // From now until the open file is closed, its full buffers are written by
+  // a thread of their own, in order (see WriteBehind): the same writes of
+  // the same bytes. A write's failure is raised at a later Flush, at Settle
+  // or at Close. For a large file.
+  void StartWritingBehind();
+  // Waits until every buffer written behind has reached the file, and
+  // raises the failure of one: what a run writing them itself would have met
+  // by now. The bytes not yet flushed stay.
+  void Settle();
   void Close();
 
  private:
@@ -77,6 +87,7 @@ class TextOut {
   bool nowhere_ = false;     // everything written is dropped
   std::unique_ptr<char[]> buf_;
   std::size_t len_ = 0;
+  std::unique_ptr<WriteBehind> behind_;  // after file_, so that it ends first
 };
 
 #endif  // TREVANT_TEXT_TEXTOUT_H_
