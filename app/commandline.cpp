@@ -43,7 +43,7 @@ bool TakeText(CommandLine& C, std::string_view Text) {
 // Takes the option word Words[I], and the word after it when the option's
 // value is that word (I then names it); false, with the problem in C, when
 // the word is no option or its value is missing or wrong.
-bool TakeOption(const std::vector<std::string>& Words, std::size_t& I, CommandLine& C) {
+bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, CommandLine& C) {
   const std::string_view W = Words[I];
   auto Next = [&]() -> std::string_view {
     return I + 1 < Words.size() ? std::string_view(Words[++I]) : std::string_view();
@@ -93,7 +93,7 @@ bool TakeOption(const std::vector<std::string>& Words, std::size_t& I, CommandLi
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& Words) {
+CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
   CommandLine C;
   if (Words.size() == 1 && IsHelpWord(Words[0])) C.What = CommandLine::kHelp;
   if (Words.size() == 1 && IsVersionWord(Words[0])) C.What = CommandLine::kVersion;
@@ -108,7 +108,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Words) {
     if (W.size() < 2 || W[0] != '-') break;
     if (!TakeOption(Words, I, C)) return C;
   }
-  for (; I < Words.size(); ++I) C.Specs.push_back(Words[I]);
+  C.Specs = Words.subspan(I);
   if (!C.Specs.empty()) C.What = CommandLine::kRun;
   return C;
 }

@@ -9,6 +9,7 @@
 #ifndef TREVANT_APP_COMMANDLINE_H_
 #define TREVANT_APP_COMMANDLINE_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,9 @@ struct CommandLine {
   LineEnds Text = LineEnds::kDos;  // --text: the text the files and the console are written in
   Problem Wrong = kNone;
   std::string_view WrongWord;
-  std::vector<std::string_view> Specs;  // into the words given
+  std::span<const std::string_view> Specs;  // the words given from the first specification on
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& Words);
+CommandLine ParseCommandLine(std::span<const std::string_view> Words);
 
 #endif  // TREVANT_APP_COMMANDLINE_H_

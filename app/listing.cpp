@@ -99,7 +99,9 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
                std::size_t Depth, std::size_t First, std::vector<std::string>& Subfolders) {
   if (W.L.Names.size() != First) {
     W.L.Names.SortBytewise(First);
-    W.L.Folders.push_back({Below, Id, W.Spec, First, W.L.Names.size()});
+    W.L.Folders.push_back({Below, Id, static_cast<std::uint32_t>(W.Spec),
+                           static_cast<std::uint32_t>(First),
+                           static_cast<std::uint32_t>(W.L.Names.size())});
   }
   std::sort(Subfolders.begin(), Subfolders.end());
   const bool LetGo = Depth >= kHeldLevels;
@@ -290,7 +292,7 @@ std::size_t Listing::FolderOf(std::size_t I) const {
   return static_cast<std::size_t>(In - Folders.begin()) - 1;
 }
 
-void ListMatches(const std::vector<std::string_view>& Specs, bool Recursive, Listing& L) {
+void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listing& L) {
   const bool Unique = Specs.size() > 1;
   const std::size_t Base = L.Specs.size(), N = Specs.size();
   // A word costs its specification and, without Recursive, at most one

@@ -11,6 +11,9 @@
 #define TREVANT_APP_LISTING_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,15 +44,33 @@ struct ListedRoot {
   OsFolder Held;
 };
 
-// One specification of the run.
+// Folders below a specification that could not be opened, and why. Few
+// specifications have any, so one that has none costs a pointer.
+class UnopenedFolders {
+ public:
+  using Entry = std::pair<std::string, OsError>;
+  void emplace_back(std::string Path, OsError Why) {
+    if (!list_) list_ = std::make_unique<std::vector<Entry>>();
+    list_->emplace_back(std::move(Path), Why);
+  }
+  std::size_t size() const { return list_ ? list_->size() : 0; }
+  const Entry* begin() const { return list_ ? list_->data() : nullptr; }
+  const Entry* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
+
+ private:
+  std::unique_ptr<std::vector<Entry>> list_;
+};
+
+// One specification of the run. A run holds one for each word, so its
+// numbers are 32 bits.
 struct ListedSpec {
   // The specification up to its last directory separator, as typed, and the
   // rest, the name pattern: views of the word given, which outlives the
   // listing, so that a word costs no copy of itself.
   std::string_view Dir, Pattern;
-  std::size_t Root = 0;                        // its folder, Listing::Roots[Root]
-  std::size_t FirstFolder = 0, EndFolder = 0;  // its folders, Listing::Folders[First, End)
-  std::size_t FirstName = 0;                   // where its names begin in Listing::Names
+  std::uint32_t Root = 0;                        // its folder, Listing::Roots[Root]
+  std::uint32_t FirstFolder = 0, EndFolder = 0;  // its folders, Listing::Folders[First, End)
+  std::uint32_t FirstName = 0;                   // where its names begin in Listing::Names
   // The folder could not be opened (no matches): why, for people; the search
   // itself is not an error.
   OsError OpenError;
@@ -60,9 +81,9 @@ struct ListedSpec {
   OsError Error;
   IoOp ErrorOp = kOpRead;
   // Matches left out because an earlier specification listed their files.
-  std::size_t Repeats = 0;
+  std::uint32_t Repeats = 0;
   // Folders below it that could not be opened, and why: their files are not listed.
-  std::vector<std::pair<std::string, OsError>> Unopened;
+  UnopenedFolders Unopened;
 };
 
 // A folder that holds matches.
@@ -70,9 +91,9 @@ struct ListedFolder {
   // Its path below its specification's folder, each folder's name followed by
   // the platform's separator; "" for that folder itself.
   std::string Below;
-  FileId Id;                       // its identity when listed
-  std::size_t Spec = 0;            // its specification, Listing::Specs[Spec]
-  std::size_t First = 0, End = 0;  // its matches, Listing::Names[First, End)
+  FileId Id;                         // its identity when listed
+  std::uint32_t Spec = 0;            // its specification, Listing::Specs[Spec]
+  std::uint32_t First = 0, End = 0;  // its matches, Listing::Names[First, End)
 };
 
 // Every name belongs to exactly one listed folder, and the folders' ranges
@@ -100,7 +121,7 @@ struct Listing {
 // wildcards through an index of its names. With more than one
 // specification, a file that an earlier one listed is left out. The words of
 // Specs must outlive L.
-void ListMatches(const std::vector<std::string_view>& Specs, bool Recursive, Listing& L);
+void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listing& L);
 
 // Calls Each with the name of every folder of Below, a path as in
 // ListedFolder::Below: each folder's name followed by the platform's separator.

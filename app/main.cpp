@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   OsReserveStandardHandles();
   TextOut Console(kConsoleUnit, 64 * 1024);
   Console.AssignStdout();
-  return RunTrevant(CommandWords(argc, argv), Console, OsSayOnStderr);
+  const CommandWordList Words = CommandWords(argc, argv);
+  return RunTrevant(Words.Words, Console, OsSayOnStderr);
 }

@@ -104,14 +104,14 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
 
 }  // namespace
 
-void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards) {
+void SearchFiles(Run& R, std::span<const std::string_view> WildCards) {
   R.Found.Clear();
   ListMatches(WildCards, R.Options.Recursive, R.Found);
   R.Found.Names.ShrinkToFit();
   DocumentMatches(R, WildCards);
 }
 
-void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
+void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
   TextOut& Con = R.Con;
   const Listing& Found = R.Found;
   R.Guard.HasStdout = OsStandardFile(1, &R.Guard.StdoutId);
@@ -153,7 +153,7 @@ void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards) {
   Con.WriteLn();
 }
 
-int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const SayFn& Say) {
+int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const SayFn& Say) {
   CommandLine C = ParseCommandLine(Words);
   // A refused command line searches nothing and writes nothing on the console.
   if (C.What == CommandLine::kError) {

@@ -8,6 +8,7 @@
 #define TREVANT_APP_RUN_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,15 +71,15 @@ struct Run {
 };
 
 // Lists every specification, documents every match, then prints the total.
-void SearchFiles(Run& R, const std::vector<std::string_view>& WildCards);
+void SearchFiles(Run& R, std::span<const std::string_view> WildCards);
 
 // The part of SearchFiles after the listing: documents the matches in R.Found
 // in order (or ends the run with a listing's error at its turn), then prints
 // the total. WildCards are the words the specifications were given as.
-void DocumentMatches(Run& R, const std::vector<std::string_view>& WildCards);
+void DocumentMatches(Run& R, std::span<const std::string_view> WildCards);
 
 // The whole run for the command line's words, written to Console, with words
 // for people to Say; returns the process exit code.
-int RunTrevant(const std::vector<std::string>& Words, TextOut& Console, const SayFn& Say);
+int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const SayFn& Say);
 
 #endif  // TREVANT_APP_RUN_H_

@@ -31,7 +31,8 @@ std::string RunHere(const TempDir& Dir, const std::vector<std::string>& Words, i
   TextOut Console(kConsoleUnit, 64 * 1024);
   std::string Out;
   Console.AssignMemory(&Out);
-  *Code = RunTrevant(Words, Console, [](std::string_view) {});
+  const std::vector<std::string_view> Views(Words.begin(), Words.end());
+  *Code = RunTrevant(Views, Console, [](std::string_view) {});
   return Out;
 }
 

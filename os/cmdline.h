@@ -8,7 +8,14 @@
 #include <string_view>
 #include <vector>
 
-std::vector<std::string> CommandWords(int argc, char** argv);
+// The words as views, into argv on POSIX and into Storage (their UTF-8
+// form, made once) on Windows: a run over thousands of words holds each of
+// them once.
+struct CommandWordList {
+  std::string Storage;
+  std::vector<std::string_view> Words;
+};
+CommandWordList CommandWords(int argc, char** argv);
 
 // The platform's own word for help besides --help and -h: "/?" on Windows,
 // none ("") elsewhere.

@@ -2,8 +2,11 @@
 
 // The shell has already split and unquoted the words: each argument is one
 // word, whatever bytes it holds.
-std::vector<std::string> CommandWords(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+CommandWordList CommandWords(int argc, char** argv) {
+  CommandWordList L;
+  L.Words.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+  for (int I = 1; I < argc; ++I) L.Words.emplace_back(argv[I]);
+  return L;
 }
 
 std::string_view HelpSwitch() {

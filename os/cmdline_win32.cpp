@@ -13,15 +13,24 @@ int _dowildcard = 0;
 
 // The system's own rules split the wide command line: quotes group, and
 // backslashes before a quote escape it. The program name is not a word.
-std::vector<std::string> CommandWords(int, char**) {
-  std::vector<std::string> Words;
+CommandWordList CommandWords(int, char**) {
+  CommandWordList L;
   int N = 0;
   LPWSTR* Args = ::CommandLineToArgvW(::GetCommandLineW(), &N);
-  if (Args == nullptr) return Words;
-  for (int I = 1; I < N; ++I)
-    Words.push_back(Utf8FromUtf16(reinterpret_cast<const char16_t*>(Args[I])));
+  if (Args == nullptr) return L;
+  std::vector<std::size_t> Ends;
+  for (int I = 1; I < N; ++I) {
+    L.Storage += Utf8FromUtf16(reinterpret_cast<const char16_t*>(Args[I]));
+    Ends.push_back(L.Storage.size());
+  }
   ::LocalFree(Args);
-  return Words;
+  // The views are made once the storage no longer grows.
+  std::size_t From = 0;
+  for (std::size_t End : Ends) {
+    L.Words.push_back(std::string_view(L.Storage).substr(From, End - From));
+    From = End;
+  }
+  return L;
 }
 
 std::string_view HelpSwitch() {
