@@ -24,8 +24,6 @@ struct Reading {
   std::vector<EntryKind> Kinds;
   FoldedIndex Index;
   std::vector<std::uint32_t> Folders;  // the folders to enter, with Recursive
-  std::vector<FileId> Ids;             // with Unique: each file's identity ...
-  std::vector<bool> Resolves;          // ... when its name leads to one
 };
 
 // A directory part named by specifications still to be listed: its folder,
@@ -165,19 +163,24 @@ bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Be
 
 // Lists the specification's own folder Here (Id when listed) from its
 // reading: the files its pattern matches (found in the index when it has no
-// wildcards), then, with Recursive, the folders below. Without Recursive,
-// Here is not used.
+// wildcards), then, with Recursive, the folders below. Here is used only
+// for those and, with Unique, for the identities of the files matched.
 bool ListFromReading(Walk& W, OsFolder& Here, const FileId& Id, const Reading& R) {
   std::size_t First = W.L.Names.size();
   if (!R.Outcome.Started || R.Outcome.Error) return ListingFailed(W, R.Outcome, "", 0, First);
   auto Take = [&](std::size_t I) {
     if (R.Kinds[I] != EntryKind::kFile) return;
-    if (W.Unique && R.Resolves[I]) {
-      if (W.L.Seen.Contains(R.Ids[I])) {
-        ++W.S.Repeats;
-        return;
+    // A file's identity is looked at when a specification matches it, as a
+    // listing of that specification alone would.
+    if (W.Unique) {
+      NameInfo Info = OsLookUp(Here, R.Names[I]);
+      if (Info.Resolves) {
+        if (W.L.Seen.Contains(Info.Stamp.Id)) {
+          ++W.S.Repeats;
+          return;
+        }
+        W.Ids.push_back(Info.Stamp.Id);
       }
-      W.Ids.push_back(R.Ids[I]);
     }
     W.L.Names.Add(R.Names[I]);
   };
@@ -194,10 +197,9 @@ bool ListFromReading(Walk& W, OsFolder& Here, const FileId& Id, const Reading& R
 }
 
 // Reads the folder F once for the specifications Specs[Of] of one group:
-// the entries one of their patterns matches (with Recursive, all), and with
-// Unique the identity of each file one of them matches.
+// the entries one of their patterns matches (with Recursive, all).
 void ReadGroupFolder(const OsFolder& F, const Listing& L, std::span<const std::uint32_t> Of,
-                     bool Recursive, bool Unique, Reading& R) {
+                     bool Recursive, Reading& R) {
   GroupPatterns P;
   for (std::uint32_t S : Of) {
     std::string_view Pattern = L.Specs[S].Pattern;
@@ -218,15 +220,6 @@ void ReadGroupFolder(const OsFolder& F, const Listing& L, std::span<const std::u
       });
   R.Names.ShrinkToFit();
   if (P.Literals.size() != 0) R.Index.Build(R.Names);
-  if (!Unique || !R.Outcome.Started || R.Outcome.Error) return;
-  R.Ids.resize(R.Names.size());
-  R.Resolves.resize(R.Names.size());
-  for (std::size_t I = 0; I < R.Names.size(); ++I) {
-    if (R.Kinds[I] != EntryKind::kFile || (Recursive && !P.Any(R.Names[I]))) continue;
-    NameInfo Info = OsLookUp(F, R.Names[I]);
-    R.Resolves[I] = Info.Resolves;
-    R.Ids[I] = Info.Stamp.Id;
-  }
 }
 
 // The error of a specification's folder that could not be opened: the
@@ -343,10 +336,11 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
       if (G.OpenError) return FolderUnopened(S, G.OpenError);
       S.Root = G.Root;
       if (S.Pattern.empty()) return;
-      // Once read, the folder itself is wanted only for the walks below.
+      // Once read, the folder itself is wanted only for the walks below and
+      // the identities of the files matched.
       OsFolder None;
       OsFolder* Root = &None;
-      if (!G.Read || Recursive) {
+      if (!G.Read || Recursive || Unique) {
         OsError E;
         Root = GroupFolder(L, S, G, &E);
         if (E) return FolderUnopened(S, E);
@@ -354,7 +348,7 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
       if (!G.Read) {
         std::span<const std::uint32_t> Of(Order.data() + GroupStart[GroupNo],
                                           Order.data() + GroupStart[GroupNo + 1]);
-        ReadGroupFolder(*Root, L, Of, Recursive, Unique, G.R);
+        ReadGroupFolder(*Root, L, Of, Recursive, G.R);
         G.Read = true;
       }
       Walk W{L, S, Index, Recursive, Unique, *Root, {}};
