@@ -16,8 +16,8 @@ namespace {
 // The reading of a specification's folder, taken once for all the
 // specifications that name it by the same directory part: the entries one of
 // them wants (with Recursive, all), with their kinds, indexed by their folded
-// names for the patterns without wildcards. With Unique, each file one of
-// them matches is looked up once, when the folder is read.
+// names for the patterns without wildcards. With Unique, a file's identity
+// is looked up when a specification matches it, as its own listing would.
 struct Reading {
   OsListed Outcome;
   NameList Names;
