@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "lib/exitcode.h"
@@ -26,6 +28,23 @@ struct Reading {
   std::vector<std::uint32_t> Folders;  // the folders to enter, with Recursive
 };
 
+// The readings of the folders below a group's folder, with Recursive, kept
+// while more than one specification walks them, so that each is read once:
+// each folder's entries as places in one run of bytes, with their kinds.
+struct TreeReadings {
+  struct Entry {
+    std::uint32_t At = 0, Size = 0;
+    EntryKind Kind = EntryKind::kOther;
+  };
+  struct Folder {
+    OsListed Outcome;
+    std::vector<Entry> Entries;
+  };
+  std::string Bytes;
+  std::unordered_map<std::string, Folder> Folders;  // by the path below
+  std::string_view NameOf(const Entry& E) const { return {Bytes.data() + E.At, E.Size}; }
+};
+
 // A directory part named by specifications still to be listed: its folder,
 // or why it could not be opened, and its reading once taken.
 struct Group {
@@ -37,6 +56,8 @@ struct Group {
   // of the specifications that follow one another, opened again by name
   // (and checked to be the one listed) for a later one.
   OsFolder Temp;
+  // With Recursive and more than one specification: the folders below, read once.
+  std::unique_ptr<TreeReadings> Tree;
 };
 
 // The patterns of one group's specifications, for what its reading wants.
@@ -58,7 +79,8 @@ struct Walk {
   std::size_t Spec;  // S is Listing::Specs[Spec]
   bool Recursive, Unique;
   const OsFolder& Root;
-  std::vector<FileId> Ids;  // the files of this specification, with Unique
+  std::vector<FileId> Ids;       // the files of this specification, with Unique
+  TreeReadings* Tree = nullptr;  // the folders below, read once for the group, when kept
 };
 
 // Ends the walk with the run's error: the tree cannot be listed whole. Below
@@ -140,23 +162,45 @@ bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Be
                 std::size_t Depth) {
   std::size_t First = W.L.Names.size();
   std::vector<std::string> Subfolders;
-  OsListed R = OsListFolder(
-      Here, [&](std::string_view) { return true; },
-      [&](std::string_view Name, EntryKind K) {
-        if (K == EntryKind::kFolder) Subfolders.emplace_back(Name);
-        if (K != EntryKind::kFile || !NameMatches(Name, W.S.Pattern)) return;
-        if (W.Unique) {
-          NameInfo I = OsLookUp(Here, Name);
-          if (I.Resolves) {
-            if (W.L.Seen.Contains(I.Stamp.Id)) {
-              ++W.S.Repeats;
-              return;
-            }
-            W.Ids.push_back(I.Stamp.Id);
-          }
+  auto Each = [&](std::string_view Name, EntryKind K) {
+    if (K == EntryKind::kFolder) Subfolders.emplace_back(Name);
+    if (K != EntryKind::kFile || !NameMatches(Name, W.S.Pattern)) return;
+    if (W.Unique) {
+      NameInfo I = OsLookUp(Here, Name);
+      if (I.Resolves) {
+        if (W.L.Seen.Contains(I.Stamp.Id)) {
+          ++W.S.Repeats;
+          return;
         }
-        W.L.Names.Add(Name);
-      });
+        W.Ids.push_back(I.Stamp.Id);
+      }
+    }
+    W.L.Names.Add(Name);
+  };
+  OsListed R;
+  if (W.Tree == nullptr) {
+    R = OsListFolder(
+        Here, [&](std::string_view) { return true; }, Each);
+  } else {
+    // Read once for the group: the first walk keeps the entries, the later
+    // ones take them from there.
+    auto Found = W.Tree->Folders.find(Below);
+    const TreeReadings::Folder* Kept = Found == W.Tree->Folders.end() ? nullptr : &Found->second;
+    if (Kept == nullptr) {
+      TreeReadings::Folder New;
+      New.Outcome = OsListFolder(
+          Here, [&](std::string_view) { return true; },
+          [&](std::string_view Name, EntryKind K) {
+            New.Entries.push_back({static_cast<std::uint32_t>(W.Tree->Bytes.size()),
+                                   static_cast<std::uint32_t>(Name.size()), K});
+            W.Tree->Bytes.append(Name);
+          });
+      Kept = &W.Tree->Folders.emplace(Below, std::move(New)).first->second;
+    }
+    R = Kept->Outcome;
+    if (R.Started && !R.Error)
+      for (const TreeReadings::Entry& E : Kept->Entries) Each(W.Tree->NameOf(E), E.Kind);
+  }
   if (!R.Started || R.Error) return ListingFailed(W, R, Below, Depth, First);
   return ListBelow(W, Here, Id, Below, Depth, First, Subfolders);
 }
@@ -351,7 +395,13 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
         ReadGroupFolder(*Root, L, Of, Recursive, G.R);
         G.Read = true;
       }
-      Walk W{L, S, Index, Recursive, Unique, *Root, {}};
+      Walk W{L, S, Index, Recursive, Unique, *Root, {}, nullptr};
+      // More specifications of this folder to come: the folders below are
+      // read once for them all.
+      if (Recursive && (!Last || G.Tree)) {
+        if (!G.Tree) G.Tree = std::make_unique<TreeReadings>();
+        W.Tree = G.Tree.get();
+      }
       // The specification's own folder is listed through the root itself,
       // which a walk at depth 0 never lets go.
       bool Ok = ListFromReading(W, *Root, L.Roots[G.Root].Id, G.R);
