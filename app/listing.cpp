@@ -40,8 +40,16 @@ struct TreeReadings {
     OsListed Outcome;
     std::vector<Entry> Entries;
   };
+  // The group's patterns: only folders and the files one of them matches
+  // are kept.
+  std::vector<std::string_view> Patterns;
   std::string Bytes;
   std::unordered_map<std::string, Folder> Folders;  // by the path below
+  bool Wanted(std::string_view Name, EntryKind K) const {
+    if (K == EntryKind::kFolder) return true;
+    return K == EntryKind::kFile && std::any_of(Patterns.begin(), Patterns.end(),
+                                                [&](auto P) { return NameMatches(Name, P); });
+  }
   std::string_view NameOf(const Entry& E) const { return {Bytes.data() + E.At, E.Size}; }
 };
 
@@ -191,6 +199,7 @@ bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Be
       New.Outcome = OsListFolder(
           Here, [&](std::string_view) { return true; },
           [&](std::string_view Name, EntryKind K) {
+            if (!W.Tree->Wanted(Name, K)) return;
             New.Entries.push_back({static_cast<std::uint32_t>(W.Tree->Bytes.size()),
                                    static_cast<std::uint32_t>(Name.size()), K});
             W.Tree->Bytes.append(Name);
@@ -399,7 +408,15 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
       // More specifications of this folder to come: the folders below are
       // read once for them all.
       if (Recursive && (!Last || G.Tree)) {
-        if (!G.Tree) G.Tree = std::make_unique<TreeReadings>();
+        if (!G.Tree) {
+          G.Tree = std::make_unique<TreeReadings>();
+          for (std::uint32_t K = GroupStart[GroupNo]; K < GroupStart[GroupNo + 1]; ++K) {
+            std::string_view P = L.Specs[Order[K]].Pattern;
+            if (std::find(G.Tree->Patterns.begin(), G.Tree->Patterns.end(), P) ==
+                G.Tree->Patterns.end())
+              G.Tree->Patterns.push_back(P);
+          }
+        }
         W.Tree = G.Tree.get();
       }
       // The specification's own folder is listed through the root itself,
