@@ -70,19 +70,6 @@ std::size_t FirstDirective(std::string_view Run, LineEnds Ends) {
   return kNone;
 }
 
-// Enters the folders of Path below From, never through a link; the folder
-// that holds Path's name, or why not.
-OsOpenedFolder EnterFolders(const OsFolder& From, std::string_view Folders) {
-  OsOpenedFolder To;
-  std::size_t At = 0;
-  for (std::size_t End; (End = Folders.find('/', At)) != std::string_view::npos; At = End + 1) {
-    OsOpenedFolder Next = OsEnterFolder(At == 0 ? From : To.Folder, Folders.substr(At, End - At));
-    To = std::move(Next);
-    if (To.Error) break;
-  }
-  return To;
-}
-
 // A look at Path below folder Base of P (Below: the source's folder there,
 // with '/'): what is there; Into holds the folder of its name when it could
 // be entered and is not the role's own held folder, which *Holder points to.
@@ -96,7 +83,8 @@ IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uin
   } else if (Folders.empty()) {
     Holder = &From;
   } else {
-    OsOpenedFolder F = EnterFolders(From, Folders);
+    // The folders of an include's path are written with '/' on every system.
+    OsOpenedFolder F = EnterBelow(From, Folders, '/');
     if (F.Error) {
       Short = Short || OsIsShortOfResources(F.Error);
       return IncludeLook::kNoFolder;

@@ -135,9 +135,7 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
   const bool LetGo = Depth >= kHeldLevels;
   for (const std::string& Name : Subfolders) {
     if (!Here.IsHeld()) {
-      OsOpenedFolder Again = EnterBelow(W.Root, Below);
-      if (!Again.Error && Again.Folder.Id() != Id)
-        Again.Error = {exitcode::kPathNotFound, kNotTheFolderListed};
+      OsOpenedFolder Again = AsListed(EnterBelow(W.Root, Below), Id);
       if (Again.Error) {
         if (OsIsShortOfResources(Again.Error)) return Fatal(W, Again.Error, kOpOpen, Below);
         // Its own files are listed; what is lost is the subfolders still to come.
@@ -312,9 +310,7 @@ OsFolder* GroupFolder(Listing& L, const ListedSpec& S, Group& G, OsError* E) {
   ListedRoot& Root = L.Roots[G.Root];
   if (Root.Held.IsHeld()) return &Root.Held;
   if (!G.Temp.IsHeld()) {
-    OsOpenedFolder Again = OsOpenFolder(S.Dir);
-    if (!Again.Error && Again.Folder.Id() != Root.Id)
-      Again.Error = {exitcode::kPathNotFound, kNotTheFolderListed};
+    OsOpenedFolder Again = AsListed(OsOpenFolder(S.Dir), Root.Id);
     if ((*E = Again.Error)) return nullptr;
     G.Temp = std::move(Again.Folder);
   }
@@ -441,16 +437,25 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
   }
 }
 
-OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below) {
+OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below, char Sep) {
   OsOpenedFolder To;
   bool First = true;
-  ForEachFolder(Below, [&](std::string_view Name) {
-    if (To.Error) return;
-    OsOpenedFolder Next = OsEnterFolder(First ? From : To.Folder, Name);
-    First = false;
-    To = std::move(Next);
-  });
+  ForEachFolder(
+      Below,
+      [&](std::string_view Name) {
+        if (To.Error) return;
+        OsOpenedFolder Next = OsEnterFolder(First ? From : To.Folder, Name);
+        First = false;
+        To = std::move(Next);
+      },
+      Sep);
   return To;
+}
+
+OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed) {
+  if (!F.Error && F.Folder.Id() != Listed)
+    return {{}, {exitcode::kPathNotFound, kNotTheFolderListed}};
+  return F;
 }
 
 OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
@@ -463,9 +468,7 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
   if (!Root.Held.IsHeld()) {
     // Past the folders the listing holds: opened again by name, it must be
     // the folder listed.
-    OsOpenedFolder Again = OsOpenFolder(Root.Dir);
-    if (!Again.Error && Again.Folder.Id() != Root.Id)
-      Again.Error = {exitcode::kPathNotFound, kNotTheFolderListed};
+    OsOpenedFolder Again = AsListed(OsOpenFolder(Root.Dir), Root.Id);
     error_ = Again.Error;
     if (error_) {
       here_ = &folder_;
@@ -478,9 +481,7 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
     here_ = From;
     return error_ = {};
   }
-  OsOpenedFolder Below = EnterBelow(*From, Folder.Below);
-  if (!Below.Error && Below.Folder.Id() != Folder.Id)
-    Below.Error = {exitcode::kPathNotFound, kNotTheFolderListed};
+  OsOpenedFolder Below = AsListed(EnterBelow(*From, Folder.Below), Folder.Id);
   error_ = Below.Error;
   folder_ = std::move(Below.Folder);
   here_ = &folder_;

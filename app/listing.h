@@ -126,15 +126,20 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
 // Calls Each with the name of every folder of Below, a path as in
 // ListedFolder::Below: each folder's name followed by the platform's separator.
 template <class Fn>
-void ForEachFolder(std::string_view Below, Fn Each) {
-  const char Sep = DirSeparators()[0];
+void ForEachFolder(std::string_view Below, Fn Each, char Sep = DirSeparators()[0]) {
   for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string_view::npos; At = End + 1)
     Each(Below.substr(At, End - At));
 }
 
-// The folder Below of From, each folder on the way entered relative to the
-// one above it, never through a link; the first failure is the answer.
-OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below);
+// The folder Below of From (each folder's name followed by Sep), each folder
+// on the way entered relative to the one above it, never through a link; the
+// first failure is the answer.
+OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below,
+                          char Sep = DirSeparators()[0]);
+
+// F, when it is the folder listed as Listed; else the error that the folder
+// found there is no longer that one (3).
+OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed);
 
 // The listed folder of the matches at work, for one role (a reader or the
 // committer): entered from its specification's folder as the listing holds
