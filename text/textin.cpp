@@ -168,7 +168,7 @@ void TextIn::Start(bool FromMemory) {
   watching_ = false;
   pos_ = end_ = 0;
   cut_lines_ = first_cut_ = 0;
-  line_no_ = 0;
+  lines_before_ = 0;
   reads_ = 0;
   first_line_lf_ = false;
   cur_ = 0;
@@ -224,6 +224,7 @@ void TextIn::MoveTo(std::size_t Pos) {
 }
 
 bool TextIn::Fill() {
+  lines_before_ += CountMarks(m_, 0, end_);
   pos_ = end_ = 0;
   passed_ = kNone;
   cur_ = 0;
@@ -302,6 +303,10 @@ void TextIn::TakeChunk() {
     end_ = C.End;
     led_count_ = C.LedCount;
     led_next_ = 0;
+    // The chunk was read on another processor: the led lines, the only bytes
+    // looked at before the marks say where to copy, are asked for at once,
+    // not one cache miss at a time.
+    for (std::size_t I = 0; I < led_count_; ++I) __builtin_prefetch(b_ + l_[I]);
   } else {
     end_ = C.Got;
     Mark(0);
@@ -386,11 +391,16 @@ std::string_view TextIn::ReadLn() {
   return ReadLnSlow();
 }
 
+// A line is counted once its line end is passed (the marks before pos_), so
+// that only a cut line needs its number now.
 void TextIn::Counted(std::size_t N) {
-  ++line_no_;
   if (N > kMaxLine) {
-    if (cut_lines_++ == 0) first_cut_ = line_no_;
+    if (cut_lines_++ == 0) first_cut_ = LineNumber();
   }
+}
+
+std::size_t TextIn::LineNumber() const {
+  return lines_before_ + CountMarks(m_, 0, pos_ < end_ ? pos_ : end_);
 }
 
 // A line that reaches the end of the buffer, or the first after a refill.
@@ -424,6 +434,7 @@ std::string_view TextIn::ReadLnSlow() {
     if (N != 0) Last = S[N - 1];
     Copied = true;
     if (Cr || !Fill()) {
+      if (!Cr) ++lines_before_;  // the last line, which no line end ends
       if (Cr && Last == '\r') {
         --Total;
         if (Kept > Total) Kept = Total;
@@ -482,7 +493,6 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
 void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Cr = PassLines(Leads);
   if (Cr == kNone) return;
-  line_no_ += CountMarks(m_, pos_, Cr + 1);
   MoveTo(PassLineEnd(Cr));
 }
 
@@ -515,7 +525,6 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Last = PassLines(Leads);
   if (Last == kNone) return {};
   std::size_t From = pos_, End = WholeRunEnd(Last);
-  line_no_ += CountMarks(m_, From, End);
   MoveTo(End);
   return std::string_view(b_ + From, End - From);
 }

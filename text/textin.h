@@ -66,7 +66,7 @@ class TextIn {
   std::size_t CutLines() const { return cut_lines_; }
   std::size_t FirstCutLine() const { return first_cut_; }  // its number, 0 for none
   // The number of the last line handed out or passed over, from 1.
-  std::size_t LineNumber() const { return line_no_; }
+  std::size_t LineNumber() const;
   bool FirstLineHoldsLf() const { return first_line_lf_; }
   TextFacts Facts() const { return {first_line_lf_, cut_lines_, first_cut_}; }
   bool Eof();  // no more lines
@@ -147,7 +147,9 @@ class TextIn {
   std::uint64_t cur_ = 0;
   std::size_t pos_ = 0, end_ = 0;
   std::size_t cut_lines_ = 0, first_cut_ = 0;
-  std::size_t line_no_ = 0;
+  // The lines that ended in the buffers before this one, and the last line
+  // once it is read without a line end; the rest are the marks before pos_.
+  std::size_t lines_before_ = 0;
   std::size_t reads_ = 0;
   bool first_line_lf_ = false;
   char line_[kMaxLine];
