@@ -96,7 +96,7 @@ ChunkRing::Chunk& ChunkRing::Take() {
 // for a read of its own; one that fails after some bytes keeps them, and the
 // failure is met after them.
 void ChunkRing::Read(Chunk& C, std::uint64_t At) {
-  C.Got = C.End = C.LedCount = 0;
+  C.Got = C.End = C.LedCount = C.Lines = 0;
   C.Error = C.After = {};
   while (C.Got < chunk_) {
     std::size_t More = 0;
@@ -135,6 +135,7 @@ void ChunkRing::Help() {
       C->End = MarkLines(C->Bytes.get(), C->Got, C->Listed, Marks, ends_);
       C->LedCount = Marks.LedCount;
       C->Marks[(C->End + 63) / 64] = 0;
+      C->Lines = CountMarks(C->Marks.get(), 0, C->End);
     }
     const bool Last = C->Error || C->Got < chunk_ || C->End < C->Got;
     bool WakeReader, WakeHelpers = false;

@@ -228,7 +228,38 @@ bool WatchesALetter(const WatchedBytes& Watch) {
 }
 #endif
 
+// How many bits of the bit array M in [From, Below) are set, with Count for
+// each word.
+template <class CountFn>
+TREVANT_ALWAYS_INLINE inline std::size_t CountMarksWith(const std::uint64_t* M, std::size_t From,
+                                                        std::size_t Below, CountFn Count) {
+  if (Below <= From) return 0;
+  std::size_t First = From / 64, Last = (Below - 1) / 64, N = 0;
+  for (std::size_t W = First; W <= Last; ++W) {
+    std::uint64_t Bits = M[W];
+    if (W == First) Bits &= ~std::uint64_t{0} << (From % 64);
+    if (W == Last) Bits &= ~std::uint64_t{0} >> (63 - (Below - 1) % 64);
+    N += static_cast<std::size_t>(Count(Bits));
+  }
+  return N;
+}
+
+#if defined(TREVANT_HAVE_AVX2_PATH)
+TREVANT_POPCNT std::size_t CountMarksPopcnt(const std::uint64_t* M, std::size_t From,
+                                            std::size_t Below) {
+  return CountMarksWith(M, From, Below,
+                        [](std::uint64_t W) TREVANT_POPCNT { return __builtin_popcountll(W); });
+}
+#endif
+
 }  // namespace
+
+std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Below) {
+#if defined(TREVANT_HAVE_AVX2_PATH)
+  if (HasPopcnt()) return CountMarksPopcnt(M, From, Below);
+#endif
+  return CountMarksWith(M, From, Below, CountBits);
+}
 
 // With SSE2: 16 bytes at a time, each count kept in bytes for up to 255
 // rounds and then summed into the totals; byte 0 and the tail one by one.

@@ -69,6 +69,10 @@ constexpr int CountBits(std::uint64_t W) {
   return static_cast<int>((W * 0x0101010101010101u) >> 56);
 }
 
+// How many bits of the bit array M in [From, Below) are set: the line ends
+// marked there.
+std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Below);
+
 // The marks of a buffer: Cr holds (N + 63) / 64 words, LedAt up to N places.
 struct LineMarks {
   std::uint64_t* Cr;     // every byte that ends a line

@@ -86,37 +86,6 @@ struct MarkWalk {
   std::uint64_t Bits;
 };
 
-// How many bits of the bit array M in [From, Below) are set, with Count for
-// each word.
-template <class CountFn>
-TREVANT_ALWAYS_INLINE inline std::size_t CountMarksWith(const std::uint64_t* M, std::size_t From,
-                                                        std::size_t Below, CountFn Count) {
-  if (Below <= From) return 0;
-  std::size_t First = From / 64, Last = (Below - 1) / 64, N = 0;
-  for (std::size_t W = First; W <= Last; ++W) {
-    std::uint64_t Bits = M[W];
-    if (W == First) Bits &= ~std::uint64_t{0} << (From % 64);
-    if (W == Last) Bits &= ~std::uint64_t{0} >> (63 - (Below - 1) % 64);
-    N += static_cast<std::size_t>(Count(Bits));
-  }
-  return N;
-}
-
-#if defined(TREVANT_HAVE_AVX2_PATH)
-TREVANT_POPCNT std::size_t CountMarksPopcnt(const std::uint64_t* M, std::size_t From,
-                                            std::size_t Below) {
-  return CountMarksWith(M, From, Below,
-                        [](std::uint64_t W) TREVANT_POPCNT { return __builtin_popcountll(W); });
-}
-#endif
-
-std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Below) {
-#if defined(TREVANT_HAVE_AVX2_PATH)
-  if (HasPopcnt()) return CountMarksPopcnt(M, From, Below);
-#endif
-  return CountMarksWith(M, From, Below, CountBits);
-}
-
 // The last set bit of the bit array M in [From, Below), or kNone.
 std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below) {
   if (Below <= From) return kNone;
@@ -169,6 +138,7 @@ void TextIn::Start(bool FromMemory) {
   pos_ = end_ = 0;
   cut_lines_ = first_cut_ = 0;
   lines_before_ = 0;
+  buffer_lines_ = kNone;
   reads_ = 0;
   first_line_lf_ = false;
   cur_ = 0;
@@ -223,8 +193,19 @@ void TextIn::MoveTo(std::size_t Pos) {
   cur_ = pos_ < end_ ? m_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
 }
 
+// A chunk was read and marked on another processor: the led lines ahead,
+// their first bytes and their marks, the only parts of it looked at before
+// the marks say where to copy, are asked for before they are needed rather
+// than met one cache miss at a time.
+void TextIn::FetchLed(std::size_t I) const {
+  const std::size_t P = l_[I];
+  for (std::size_t L = 0; L < 4; ++L) __builtin_prefetch(b_ + P + 64 * L);
+  __builtin_prefetch(m_ + P / 64);
+}
+
 bool TextIn::Fill() {
-  lines_before_ += CountMarks(m_, 0, end_);
+  lines_before_ += buffer_lines_ != kNone ? buffer_lines_ : CountMarks(m_, 0, end_);
+  buffer_lines_ = kNone;
   pos_ = end_ = 0;
   passed_ = kNone;
   cur_ = 0;
@@ -298,15 +279,13 @@ void TextIn::TakeChunk() {
   b_ = C.Bytes.get();
   m_ = C.Marks.get();
   l_ = C.LedAt.get();
+  buffer_lines_ = C.Lines;  // marking again finds the same line ends
   if (C.Listed == watch_) {
     listed_ = C.Listed;
     end_ = C.End;
     led_count_ = C.LedCount;
     led_next_ = 0;
-    // The chunk was read on another processor: the led lines, the only bytes
-    // looked at before the marks say where to copy, are asked for at once,
-    // not one cache miss at a time.
-    for (std::size_t I = 0; I < led_count_; ++I) __builtin_prefetch(b_ + l_[I]);
+    for (std::size_t I = 0; I < kFetchAhead && I < led_count_; ++I) FetchLed(I);
   } else {
     end_ = C.Got;
     Mark(0);
@@ -469,6 +448,7 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
     while (led_next_ < led_count_ && l_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
       std::size_t P = l_[I];
+      if (I + kFetchAhead < led_count_) FetchLed(I + kFetchAhead);
       if (Watches(Leads, Buf[P])) {
         Next = P;
         break;

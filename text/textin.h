@@ -90,6 +90,9 @@ class TextIn {
   bool Settle();     // true when a byte of a line is ready at pos_
   bool Fill();       // false when the input has ended
   void TakeChunk();  // the next buffer from ring_
+  // Led lines of a chunk are fetched this many places ahead of their use.
+  static constexpr std::size_t kFetchAhead = 8;
+  void FetchLed(std::size_t I) const;  // see textin.cpp
   std::string_view ReadLnSlow();
   void Counted(std::size_t N);                       // a line of N bytes was handed out
   std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
@@ -150,6 +153,7 @@ class TextIn {
   // The lines that ended in the buffers before this one, and the last line
   // once it is read without a line end; the rest are the marks before pos_.
   std::size_t lines_before_ = 0;
+  std::size_t buffer_lines_ = ~std::size_t{0};  // this buffer's, when its helper counted them
   std::size_t reads_ = 0;
   bool first_line_lf_ = false;
   char line_[kMaxLine];
