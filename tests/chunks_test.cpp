@@ -23,7 +23,8 @@ const std::string kSmall =
 // A unit of about Size bytes whose every stretch holds what a chunk boundary
 // could break: CR LF pairs (or LFs), lines cut at 255, lines led by the bytes
 // the reader watches after spaces, keywords led by a tab, empty lines, blocks
-// with markers. The interface part is Share of it. With CtrlZ, a Ctrl-Z two
+// with markers and in them lines that are not whole (too long, or in DOS text
+// a CR with no LF after it). The interface part is Share of it. With CtrlZ, a Ctrl-Z two
 // thirds of the way ends the input.
 std::string BigUnit(std::size_t Size, double Share, bool Unix, bool CtrlZ) {
   const std::string End = Unix ? "\n" : "\r\n";
@@ -37,11 +38,27 @@ std::string BigUnit(std::size_t Size, double Share, bool Unix, bool CtrlZ) {
                                               "  FUNCTION F: Boolean;",
                                               std::string(255, 'j'),
                                               "lone\nLF"};
-  const std::vector<std::string> Implementation = {
-      "  BEGIN",    "(*-",           "[FUNCTION]", "  what it does", std::string(256, 'd'),
-      "\t-*)",      "  [function] ", "-*)",        "  X := X + 1;",  "   (*- a separator -*)",
-      "  (*-",      "  (*- kept *)", "    inside", "  -*) ",         "(*-",
-      "[FUNCTION]", "-*)",           "  END;"};
+  const std::vector<std::string> Implementation = {"  BEGIN",
+                                                   "(*-",
+                                                   "[FUNCTION]",
+                                                   "  what it does",
+                                                   std::string(256, 'd'),
+                                                   std::string(255, 'e'),
+                                                   "lone\rCR",
+                                                   "ends\r",
+                                                   "\t-*)",
+                                                   "  [function] ",
+                                                   "-*)",
+                                                   "  X := X + 1;",
+                                                   "   (*- a separator -*)",
+                                                   "  (*-",
+                                                   "  (*- kept *)",
+                                                   "    inside",
+                                                   "  -*) ",
+                                                   "(*-",
+                                                   "[FUNCTION]",
+                                                   "-*)",
+                                                   "  END;"};
   for (std::size_t I = 0; S.size() < Size * Share; ++I) S += Interface[I % Interface.size()] + End;
   S += "IMPLEMENTATION" + End;
   for (std::size_t I = 0; S.size() < Size; ++I) {

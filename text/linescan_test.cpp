@@ -106,3 +106,46 @@ TEST(CountLineEnds, CountsCrsLfsAndCrLfs) {
   EXPECT_EQ(Got.Lfs, 40000u);
   EXPECT_EQ(Got.CrLfs, 40000u);
 }
+
+// Lines of lengths around the 255 kept and the 64 of a word, ended in every
+// way, checked line by line against the rule a run of whole lines follows:
+// every line the reader would not hand out whole is marked, and no line of
+// up to 254 bytes that ends as its text's lines end is.
+TEST(MarkUnwholeLines, MarksTheLinesARunCannotHold) {
+  std::mt19937 Rng(5);
+  const std::size_t Lengths[] = {0, 1, 62, 63, 64, 200, 253, 254, 255, 256, 300, 700};
+  const char* const Endings[] = {"\r\n", "\r\n", "\n", "\n", "\r", "\r\r\n", "\n\r"};
+  for (LineEnds Ends : {LineEnds::kDos, LineEnds::kUnix}) {
+    const char End = BytesOf(Ends).End;
+    for (int Round = 0; Round < 200; ++Round) {
+      std::string B;
+      while (B.size() < 2000) {
+        B.append(Lengths[Rng() % std::size(Lengths)], 'x');
+        B += Endings[Rng() % std::size(Endings)];
+      }
+      const std::size_t N = B.size() - Rng() % 3;  // at times a CR last, or cut before its LF
+      std::vector<std::uint64_t> Cr((N + 63) / 64), Out((N + 63) / 64, ~0ull);
+      for (std::size_t I = 0; I < N; ++I)
+        if (B[I] == End) Cr[I / 64] |= std::uint64_t{1} << (I % 64);
+      MarkUnwholeLines(B.data(), N, Cr.data(), Out.data(), kMaxLine, Ends);
+      std::size_t Start = 0;
+      for (std::size_t At = 0; At < N; ++At) {
+        if (B[At] != End) continue;
+        const bool Marked = (Out[At / 64] >> (At % 64)) & 1;
+        const bool CrLf = At + 1 < N && B[At + 1] == '\n';
+        std::size_t Length = At - Start;
+        if (Ends == LineEnds::kUnix && Length > 0 && B[At - 1] == '\r') --Length;
+        const bool Whole = Length <= kMaxLine && (Ends == LineEnds::kUnix || CrLf);
+        if (!Whole) {
+          EXPECT_TRUE(Marked) << "line end at " << At << ", round " << Round;
+        }
+        if (At - Start < kMaxLine && (Ends == LineEnds::kUnix || CrLf)) {
+          EXPECT_FALSE(Marked) << "line end at " << At << ", round " << Round;
+        }
+        Start = At + 1 + (Ends == LineEnds::kDos && CrLf);
+      }
+      for (std::size_t W = 0; W < Out.size(); ++W)
+        ASSERT_EQ(Out[W] & ~Cr[W], 0u) << "a mark where no line ends, round " << Round;
+    }
+  }
+}
