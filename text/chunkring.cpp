@@ -46,7 +46,6 @@ ChunkRing::ChunkRing(OsHandle H, std::uint64_t From, std::size_t ChunkBytes, Lin
     C.Bytes = std::make_unique_for_overwrite<char[]>(kMaxChunk);
     C.Marks = std::make_unique_for_overwrite<std::uint64_t[]>(kMaxChunk / 64 + 1);
     C.LedAt = std::make_unique_for_overwrite<std::uint16_t[]>(kMaxChunk);
-    C.Unwhole = std::make_unique_for_overwrite<std::uint64_t[]>(kMaxChunk / 64);
   }
   for (std::size_t I = 0; I < Helpers; ++I) helpers_.emplace_back([this] { Help(); });
 }
@@ -137,7 +136,6 @@ void ChunkRing::Help() {
       C->LedCount = Marks.LedCount;
       C->Marks[(C->End + 63) / 64] = 0;
       C->Lines = CountMarks(C->Marks.get(), 0, C->End);
-      MarkUnwholeLines(C->Bytes.get(), C->End, C->Marks.get(), C->Unwhole.get(), kMaxLine, ends_);
     }
     const bool Last = C->Error || C->Got < chunk_ || C->End < C->Got;
     bool WakeReader, WakeHelpers = false;

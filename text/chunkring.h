@@ -39,15 +39,13 @@ class ChunkRing {
   static constexpr std::size_t kMaxChunk = 64 * 1024;
 
   // One chunk as a helper left it: its bytes and their marks (the line ends,
-  // a zero word after them, the led places for Listed, and the line ends
-  // whose lines are not whole, see MarkUnwholeLines), the bytes read
+  // a zero word after them, and the led places for Listed), the bytes read
   // (0: the end of the file), End, where a Ctrl-Z cut them short (else Got),
   // and the line ends before End; or the read's failure.
   struct Chunk {
     std::unique_ptr<char[]> Bytes;
     std::unique_ptr<std::uint64_t[]> Marks;
     std::unique_ptr<std::uint16_t[]> LedAt;
-    std::unique_ptr<std::uint64_t[]> Unwhole;
     std::size_t Index = 0;
     bool Ready = false;
     std::size_t Got = 0, End = 0, LedCount = 0, Lines = 0;

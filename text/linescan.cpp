@@ -263,24 +263,6 @@ std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Bel
 
 // With SSE2: 16 bytes at a time, each count kept in bytes for up to 255
 // rounds and then summed into the totals; byte 0 and the tail one by one.
-// Line by line over the marks: the line ends are few beside the bytes.
-void MarkUnwholeLines(const char* Buf, std::size_t End, const std::uint64_t* Cr, std::uint64_t* Out,
-                      std::size_t Longest, LineEnds Ends) {
-  const std::size_t Words = (End + 63) / 64;
-  const bool Dos = Ends == LineEnds::kDos;
-  std::size_t Start = 0;  // where the line of the next line end starts, at the earliest
-  for (std::size_t W = 0; W < Words; ++W) {
-    std::uint64_t Unwhole = 0;
-    for (std::uint64_t Crs = Cr[W]; Crs != 0; Crs &= Crs - 1) {
-      const std::size_t At = 64 * W + static_cast<std::size_t>(std::countr_zero(Crs));
-      const bool Lf = Dos && At + 1 < End && Buf[At + 1] == '\n';
-      if (At - Start > Longest || (Dos && !Lf)) Unwhole |= Crs & (~Crs + 1);
-      Start = At + 1 + Lf;
-    }
-    Out[W] = Unwhole;
-  }
-}
-
 LineEndCounts CountLineEnds(const char* Buf, std::size_t N) {
   LineEndCounts C;
   if (N == 0) return C;

@@ -13,9 +13,6 @@
 
 #include "lib/stringu.h"
 
-// The most bytes of a line a reader keeps; a longer line is cut.
-inline constexpr std::size_t kMaxLine = 255;
-
 // A line's lead: its first byte after the spaces that pad it. The reader and
 // the extractor's keyword tests take it from LeadAt and kLeadPad; the marks
 // (linescan.cpp) find the same bytes with vector code written for kLeadPad,
@@ -93,14 +90,6 @@ struct LineMarks {
 // widest vector instructions the processor has.
 std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
                       LineEnds Ends = LineEnds::kDos);
-
-// For the line ends marked in Cr over Buf[0, End) (see MarkLines): sets in
-// Out, of (End + 63) / 64 words, the bit of each line end whose line a run of
-// whole lines may not hold: one longer than Longest bytes, counted from the
-// line end before it (or from 0: no line that starts in Buf is longer), or in
-// DOS text a CR that no LF follows within Buf. Every other line is whole.
-void MarkUnwholeLines(const char* Buf, std::size_t End, const std::uint64_t* Cr, std::uint64_t* Out,
-                      std::size_t Longest, LineEnds Ends);
 
 // The same with the instructions every processor of the build's kind has.
 std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,

@@ -139,7 +139,6 @@ void TextIn::Start(bool FromMemory) {
   cut_lines_ = first_cut_ = 0;
   lines_before_ = 0;
   buffer_lines_ = kNone;
-  unwhole_ = nullptr;
   reads_ = 0;
   first_line_lf_ = false;
   cur_ = 0;
@@ -207,7 +206,6 @@ void TextIn::FetchLed(std::size_t I) const {
 bool TextIn::Fill() {
   lines_before_ += buffer_lines_ != kNone ? buffer_lines_ : CountMarks(m_, 0, end_);
   buffer_lines_ = kNone;
-  unwhole_ = nullptr;
   pos_ = end_ = 0;
   passed_ = kNone;
   cur_ = 0;
@@ -282,7 +280,6 @@ void TextIn::TakeChunk() {
   m_ = C.Marks.get();
   l_ = C.LedAt.get();
   buffer_lines_ = C.Lines;  // marking again finds the same line ends
-  unwhole_ = C.Unwhole.get();
   if (C.Listed == watch_) {
     listed_ = C.Listed;
     end_ = C.End;
@@ -484,14 +481,6 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
 // or after the line that CR Last ends. (In Unix text every line of a run ends
 // in its LF, and a CR right before it is no byte of the line.)
 std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
-  if (unwhole_ != nullptr) {
-    // The helper marked the lines that are not whole: the run ends at the
-    // start of the first of them, if any before Last's line is over.
-    std::size_t Unwhole = MarkWalk(unwhole_, pos_).Next(Last + 1);
-    if (Unwhole == kNone) return AfterLineEnd(b_, end_, Last, eol_.After);
-    std::size_t Before = LastMark(m_, pos_, Unwhole);
-    return Before == kNone ? pos_ : AfterLineEnd(b_, end_, Before, eol_.After);
-  }
   const char* Buf = b_;
   std::size_t Start = pos_;
   MarkWalk Crs(m_, pos_);

@@ -19,6 +19,8 @@
 #include "text/chunkring.h"
 #include "text/linescan.h"
 
+inline constexpr std::size_t kMaxLine = 255;
+
 // What a file showed of itself once read, for the notes about it: whether
 // its first line holds an LF (DOS text only), how many lines were cut, and
 // the number of the first one (0 for none).
@@ -89,7 +91,7 @@ class TextIn {
   bool Fill();       // false when the input has ended
   void TakeChunk();  // the next buffer from ring_
   // Led lines of a chunk are fetched this many places ahead of their use.
-  static constexpr std::size_t kFetchAhead = 24;
+  static constexpr std::size_t kFetchAhead = 8;
   void FetchLed(std::size_t I) const;  // see textin.cpp
   std::string_view ReadLnSlow();
   void Counted(std::size_t N);                       // a line of N bytes was handed out
@@ -136,9 +138,6 @@ class TextIn {
   std::uint64_t* m_ = nullptr;
   std::uint16_t* l_ = nullptr;
   std::size_t led_count_ = 0, led_next_ = 0;
-  // A chunk's line ends whose lines are not whole (see MarkUnwholeLines),
-  // when its helper marked them; else nullptr, and runs are walked.
-  const std::uint64_t* unwhole_ = nullptr;
   // The last answer of PassLines in this buffer, for passed_leads_ (~0: none).
   std::size_t passed_ = ~std::size_t{0};
   WatchedBytes passed_leads_{};
