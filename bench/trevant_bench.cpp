@@ -9,7 +9,8 @@
 // fresh empty output folder (or, run again in place, on the folder its own
 // untimed run left), with the preparation and a sync outside the timed part;
 // the median of the per-round ratios with their minimum and maximum, the CPU
-// time and the peak resident memory.
+// time and the peak resident memory. With --before TOOL, every row is also
+// measured for TOOL, an earlier build, right before this build's.
 //
 // Then the words rows: the flattened Free Pascal folder given as its 4,894
 // names, one word each (as a makefile or the shell passes them), and a
@@ -430,27 +431,60 @@ int main(int argc, char** argv) {
   }
   const std::string Copy = Out + "/copy";
   if (!WordsOnly) {
-    Rows.push_back(Measure("Free Pascal sources, 4,894 units, 149 MB", {Tool, Work + "/real/*"},
-                           {"cp", "-r", Work + "/real", Copy}, Out, Rounds));
-    Rows.push_back(Measure("the same, run again in place (cp -rT over its copy)",
-                           {Tool, Work + "/real/*"}, {"cp", "-rT", Work + "/real", Copy}, Out,
-                           Rounds, true));
-    Rows.push_back(Measure("the same units as shipped, LF line ends", {Tool, Work + "/reallf/*"},
-                           {"cp", "-r", Work + "/reallf", Copy}, Out, Rounds));
-    Rows.push_back(Measure("their tree of folders, with -r",
-                           {Tool, "-r", Work + "/realtree/*.pas", Work + "/realtree/*.pp"},
-                           {"cp", "-r", Work + "/realtree", Copy}, Out, Rounds));
-    // The tree as installed, include files beside the units, each include
-    // followed: against cp of the whole tree, which is what the run may read.
-    Rows.push_back(Measure("the installed tree with -r -i (includes followed)",
-                           {Tool, "-r", "-i", FpcSource + "/*.pas", FpcSource + "/*.pp"},
-                           {"cp", "-r", FpcSource, Copy}, Out, Rounds));
-    Rows.push_back(Measure("documented unit of 1 GiB", {Tool, Work + "/realbig/*.PAS"},
-                           {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"}, Out, Rounds));
-    Rows.push_back(Measure("generated tree of 5,000 units, 150 MB", {Tool, Work + "/tree/*.PAS"},
-                           {"cp", "-r", Work + "/tree", Copy}, Out, Rounds));
-    Rows.push_back(Measure("generated unit of 1 GiB", {Tool, Work + "/big/*.PAS"},
-                           {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"}, Out, Rounds));
+    // Each row's command line after the tool's name, and cp's.
+    struct Input {
+      std::string Name;
+      std::vector<std::string> Args, Copy;
+      bool InPlace;
+    };
+    const std::vector<Input> Inputs = {
+        {"Free Pascal sources, 4,894 units, 149 MB",
+         {Work + "/real/*"},
+         {"cp", "-r", Work + "/real", Copy},
+         false},
+        {"the same, run again in place (cp -rT over its copy)",
+         {Work + "/real/*"},
+         {"cp", "-rT", Work + "/real", Copy},
+         true},
+        {"the same units as shipped, LF line ends",
+         {Work + "/reallf/*"},
+         {"cp", "-r", Work + "/reallf", Copy},
+         false},
+        {"their tree of folders, with -r",
+         {"-r", Work + "/realtree/*.pas", Work + "/realtree/*.pp"},
+         {"cp", "-r", Work + "/realtree", Copy},
+         false},
+        // The tree as installed, include files beside the units, each
+        // include followed: against cp of the whole tree, which is what the
+        // run may read.
+        {"the installed tree with -r -i (includes followed)",
+         {"-r", "-i", FpcSource + "/*.pas", FpcSource + "/*.pp"},
+         {"cp", "-r", FpcSource, Copy},
+         false},
+        {"documented unit of 1 GiB",
+         {Work + "/realbig/*.PAS"},
+         {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"},
+         false},
+        {"generated tree of 5,000 units, 150 MB",
+         {Work + "/tree/*.PAS"},
+         {"cp", "-r", Work + "/tree", Copy},
+         false},
+        {"generated unit of 1 GiB",
+         {Work + "/big/*.PAS"},
+         {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"},
+         false},
+    };
+    // With --before, each row for the earlier build right before the same
+    // row for this one, so that both meet the machine in the same state.
+    for (const Input& In : Inputs) {
+      for (const std::string& T : {Before, Tool}) {
+        if (T.empty()) continue;
+        std::vector<std::string> Cmd = {T};
+        Cmd.insert(Cmd.end(), In.Args.begin(), In.Args.end());
+        Rows.push_back(Measure((T == Before ? "before: " : "") + In.Name, Cmd, In.Copy, Out, Rounds,
+                               In.InPlace));
+      }
+    }
   }
 
   std::printf(

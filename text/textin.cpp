@@ -58,9 +58,14 @@
 // and reads it in place (b_, m_ and l_ point into it); a chunk marked for
 // other bytes than those watched when it is taken is marked again here, and
 // one whose read failed raises the failure now, as its own read would have.
-// Nothing else knows where the buffers end: a line that spans two is
-// gathered in line_, and the lines, runs, counts and facts are those of any
-// other division of the file.
+// A chunk's bytes and marks were written on another processor, so the reader
+// asks for the led lines ahead of it (FetchLed) before it needs them, and
+// the helper counts the chunk's line ends for it. Nothing else knows where
+// the buffers end: a line that spans two is gathered in line_, and the
+// lines, runs, counts and facts are those of any other division of the file.
+//
+// Lines are numbered only when a note needs a number: the line ends of the
+// buffers before this one (lines_before_) and the marks before pos_.
 
 namespace {
 
