@@ -121,7 +121,7 @@ IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const OsFolder& Sou
   // Past the folders the listing holds, a .. climbs no higher than the
   // source's own folder.
   if (!Root.Held.IsHeld()) return {&Source, "", &Source, &Dirs};
-  return {&Root.Held, Folder.Below, &Source, &Dirs};
+  return {&Root.Held, L.BelowOf(Folder), &Source, &Dirs};
 }
 
 bool IncludesUnchanged(const IncludePlace& P, const IncludeReport& R) {

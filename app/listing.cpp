@@ -127,9 +127,11 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
                std::size_t Depth, std::size_t First, std::vector<std::string>& Subfolders) {
   if (W.L.Names.size() != First) {
     W.L.Names.SortBytewise(First);
-    W.L.Folders.push_back({Below, Id, static_cast<std::uint32_t>(W.Spec),
-                           static_cast<std::uint32_t>(First),
+    W.L.Folders.push_back({static_cast<std::uint32_t>(W.L.BelowText.size()),
+                           static_cast<std::uint32_t>(Below.size()), Id,
+                           static_cast<std::uint32_t>(W.Spec), static_cast<std::uint32_t>(First),
                            static_cast<std::uint32_t>(W.L.Names.size())});
+    W.L.BelowText += Below;
   }
   std::sort(Subfolders.begin(), Subfolders.end());
   const bool LetGo = Depth >= kHeldLevels;
@@ -324,6 +326,7 @@ void Listing::Clear() {
   Folders.clear();
   Roots.clear();
   Names.Clear();
+  BelowText.clear();
   Seen.Clear();
   FailedBelow.clear();
 }
@@ -477,11 +480,11 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
     root_ = std::move(Again.Folder);
     From = &root_;
   }
-  if (Folder.Below.empty()) {
+  if (Folder.BelowSize == 0) {
     here_ = From;
     return error_ = {};
   }
-  OsOpenedFolder Below = AsListed(EnterBelow(*From, Folder.Below), Folder.Id);
+  OsOpenedFolder Below = AsListed(EnterBelow(*From, L.BelowOf(Folder)), Folder.Id);
   error_ = Below.Error;
   folder_ = std::move(Below.Folder);
   here_ = &folder_;

@@ -88,9 +88,10 @@ struct ListedSpec {
 
 // A folder that holds matches.
 struct ListedFolder {
-  // Its path below its specification's folder, each folder's name followed by
-  // the platform's separator; "" for that folder itself.
-  std::string Below;
+  // Its path below its specification's folder (Listing::BelowOf), each
+  // folder's name followed by the platform's separator; "" for that folder
+  // itself. Kept in one text for all folders: a word costs no string.
+  std::uint32_t BelowAt = 0, BelowSize = 0;
   FileId Id;                         // its identity when listed
   std::uint32_t Spec = 0;            // its specification, Listing::Specs[Spec]
   std::uint32_t First = 0, End = 0;  // its matches, Listing::Names[First, End)
@@ -102,7 +103,8 @@ struct Listing {
   std::vector<ListedSpec> Specs;
   std::vector<ListedFolder> Folders;
   std::vector<ListedRoot> Roots;
-  NameList Names;  // the matching names, as stored
+  NameList Names;         // the matching names, as stored
+  std::string BelowText;  // the folders' paths below their specifications' folders
   // With more than one specification: the files listed so far, so that a
   // file an earlier specification matched is not listed again.
   FileIdSet Seen;
@@ -112,6 +114,10 @@ struct Listing {
   void Clear();
   // The listed folder of match I.
   std::size_t FolderOf(std::size_t I) const;
+  // Its path below its specification's folder.
+  std::string_view BelowOf(const ListedFolder& F) const {
+    return std::string_view(BelowText).substr(F.BelowAt, F.BelowSize);
+  }
 };
 
 // Adds to L the listing of every specification of Specs, in their order,

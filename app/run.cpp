@@ -62,10 +62,11 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
   const std::string_view Name = R.Found.Names[I];
   // The documentation file's name (lib/docname).
   const std::string DestFile = DocNameOf(Name);
-  R.Place.Source.assign(R.Found.Specs[Folder.Spec].Dir).append(Folder.Below).append(Name);
-  R.Place.Dest.assign(R.DocPrefix).append(Folder.Below).append(DestFile);
+  const std::string_view Below = R.Found.BelowOf(Folder);
+  R.Place.Source.assign(R.Found.Specs[Folder.Spec].Dir).append(Below).append(Name);
+  R.Place.Dest.assign(R.DocPrefix).append(Below).append(DestFile);
   R.Shown.clear();
-  AppendShownName(Folder.Below, R.Shown);
+  AppendShownName(Below, R.Shown);
   AppendShownName(Name, R.Shown);
   R.Shown.append(" -=> ");
   AppendShownName(R.Place.Dest, R.Shown);
@@ -141,7 +142,7 @@ void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
       SayAboutUnopenedFolder(Spec.Dir, Path, Why, R.Say);
     for (std::size_t F = Spec.FirstFolder; F < Spec.EndFolder; ++F) {
       const ListedFolder& Folder = Found.Folders[F];
-      Skip FolderSkip = R.Dest.MoveTo(Folder.Below);
+      Skip FolderSkip = R.Dest.MoveTo(Found.BelowOf(Folder));
       for (std::size_t I = Folder.First; I < Folder.End; ++I)
         DocumentOne(R, Ahead, F, I, FolderSkip);
     }

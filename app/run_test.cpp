@@ -77,7 +77,7 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   Spec.Pattern = "*.PAS";
   Spec.Error = {161, 5};
   Spec.EndFolder = 1;
-  R.Found.Folders.push_back({"", Root.Id, 0, 0, 1});
+  R.Found.Folders.push_back({0, 0, Root.Id, 0, 0, 1});
   R.Found.Names.Add("FOO.PAS");
   const std::vector<std::string_view> Words = {"*.PAS"};
   try {
