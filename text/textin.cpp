@@ -453,7 +453,7 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
     while (led_next_ < led_count_ && l_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
       std::size_t P = l_[I];
-      if (I + kFetchAhead < led_count_) FetchLed(I + kFetchAhead);
+      if (ring_ && I + kFetchAhead < led_count_) FetchLed(I + kFetchAhead);
       if (Watches(Leads, Buf[P])) {
         Next = P;
         break;
