@@ -91,6 +91,20 @@ struct MarkWalk {
   std::uint64_t Bits;
 };
 
+// True when every byte of Leads is in Set, remembering the last two Leads
+// found so in Known (cleared whenever Set changes): a caller alternates
+// between the leads of two states, and asks at every line it looks for.
+bool CoveredBy(std::uint64_t (&Known)[2], const WatchedBytes& Set, const WatchedBytes& Leads) {
+  std::uint32_t Packed;
+  std::memcpy(&Packed, Leads.data(), sizeof Packed);
+  const std::uint64_t Key = Packed | std::uint64_t{1} << 32;
+  if (Known[0] == Key || Known[1] == Key) return true;
+  if (!WatchesAll(Set, Leads)) return false;
+  Known[1] = Known[0];
+  Known[0] = Key;
+  return true;
+}
+
 // The last set bit of the bit array M in [From, Below), or kNone.
 std::size_t LastMark(const std::uint64_t* M, std::size_t From, std::size_t Below) {
   if (Below <= From) return kNone;
@@ -140,6 +154,7 @@ void TextIn::Start(bool FromMemory) {
   ends_ = LineEnds::kDos;
   eol_ = BytesOf(ends_);
   watching_ = false;
+  watch_covers_[0] = watch_covers_[1] = listed_covers_[0] = listed_covers_[1] = 0;
   pos_ = end_ = 0;
   cut_lines_ = first_cut_ = 0;
   lines_before_ = 0;
@@ -287,6 +302,7 @@ void TextIn::TakeChunk() {
   buffer_lines_ = C.Lines;  // marking again finds the same line ends
   if (C.Listed == watch_) {
     listed_ = C.Listed;
+    listed_covers_[0] = listed_covers_[1] = 0;
     end_ = C.End;
     led_count_ = C.LedCount;
     led_next_ = 0;
@@ -305,6 +321,7 @@ void TextIn::TakeChunk() {
 void TextIn::Mark(std::size_t From) {
   LineMarks Marks = {m_ + From / 64, l_, 0, From};
   listed_ = watch_;
+  listed_covers_[0] = listed_covers_[1] = 0;
   end_ = From + MarkLines(b_ + From, end_ - From, listed_, Marks, ends_);
   led_count_ = Marks.LedCount;
   led_next_ = 0;
@@ -333,6 +350,7 @@ WatchedBytes TextIn::WatchFor(const WatchedBytes& Leads) const {
 
 void TextIn::Watch(const WatchedBytes& Bytes) {
   watch_ = Bytes;
+  watch_covers_[0] = watch_covers_[1] = 0;
   watching_ = true;
   watched_.store(PackWatched(watch_), std::memory_order_relaxed);
   // The lines of this buffer that are still to come, listed for the new bytes.
@@ -436,7 +454,7 @@ std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
   // The reader lists its lines for what its callers look for: bytes not
   // watched yet are watched from here on, and the rest of the buffer is
   // listed again for them.
-  if (!watching_ || !WatchesAll(watch_, Leads)) Watch(WatchFor(Leads));
+  if (!watching_ || !CoveredBy(watch_covers_, watch_, Leads)) Watch(WatchFor(Leads));
   if (pos_ >= end_ || skip_lf_) return kNone;
   // The answer for the same bytes from a place not past it is still right: a
   // caller that reads the lines before it one at a time does not look again.
@@ -449,7 +467,7 @@ std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
 std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
   const char* Buf = b_;
   std::size_t Next = end_;
-  if (WatchesAll(listed_, Leads)) {
+  if (CoveredBy(listed_covers_, listed_, Leads)) {
     while (led_next_ < led_count_ && l_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
       std::size_t P = l_[I];

@@ -128,6 +128,8 @@ class TextIn {
   bool watching_ = false;
   WatchedBytes watch_ = {'\r', '\r', '\r', '\r'};
   WatchedBytes listed_ = watch_;  // the bytes whose leads led_at_ lists
+  // Leads found all watched, and all listed (see CoveredBy in textin.cpp).
+  std::uint64_t watch_covers_[2] = {}, listed_covers_[2] = {};
   // The line-end marks of buf_[0, end_) (see MarkLines), then a zero word;
   // below, a "CR" is the byte that ends a line (an LF in Unix text).
   std::unique_ptr<std::uint64_t[]> cr_;
