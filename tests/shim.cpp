@@ -15,6 +15,8 @@
 //                    the file's offset (or the offset read at) is OFFSET or
 //                    more, as a bad sector does, and one before it stops short
 //                    of OFFSET
+//   writes:LOG       each write to a file opened for writing is logged to LOG
+//                    as a line of the file's name and the bytes written
 // Opens for reading are left alone, and so are creates but for pause and then.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -110,6 +113,31 @@ void MoveThen() {
   }
 }
 
+// The files opened for writing under a writes plan, by descriptor.
+std::mutex WrittenM;
+std::string WrittenNames[64];
+
+void NoteWritten(int Fd, const char* Path) {
+  if (Fd < 0 || Fd >= 64) return;
+  std::lock_guard<std::mutex> Lock(WrittenM);
+  const char* Base = std::strrchr(Path, '/');
+  WrittenNames[Fd] = Base ? Base + 1 : Path;
+}
+
+void LogWrite(int Fd, ssize_t Wrote, WriteFn Real) {
+  if (Fd < 0 || Fd >= 64 || Wrote < 0) return;
+  std::string Line;
+  {
+    std::lock_guard<std::mutex> Lock(WrittenM);
+    if (WrittenNames[Fd].empty()) return;
+    Line = WrittenNames[Fd] + " " + std::to_string(Wrote) + "\n";
+  }
+  int Log = RealOpenAt(AT_FDCWD, ThePlan().Name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (Log < 0) return;
+  Real(Log, Line.data(), Line.size());
+  ::close(Log);
+}
+
 bool IsTheName(const char* Path) {
   const char* Base = std::strrchr(Path, '/');
   return ThePlan().Name == (Base ? Base + 1 : Path);
@@ -132,6 +160,11 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
     }
     if (IsTheName(Path)) MoveThen();
     return RealOpenAt(Dir, Path, Flags, Mode);
+  }
+  if (P.Kind == "writes") {
+    int Fd = RealOpenAt(Dir, Path, Flags, Mode);
+    if (Writes) NoteWritten(Fd, Path);
+    return Fd;
   }
   if (P.Kind == "eio") {
     int Fd = RealOpenAt(Dir, Path, Flags, Mode);
@@ -189,7 +222,9 @@ extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
     if (Mark >= 0) ::close(Mark);
     for (;;) ::pause();  // until the test's break ends the process
   }
-  return Real(Fd, Buf, N);
+  ssize_t Wrote = Real(Fd, Buf, N);
+  if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, Real);
+  return Wrote;
 }
 
 extern "C" ssize_t read(int Fd, void* Buf, size_t N) {
@@ -227,6 +262,10 @@ TREVANT_SHIM_PREAD(pread64)
 extern "C" int close(int Fd) {
   using CloseFn = int (*)(int);
   static auto Real = reinterpret_cast<CloseFn>(::dlsym(RTLD_NEXT, "close"));
+  if (ThePlan().Kind == "writes" && Fd >= 0 && Fd < 64) {
+    std::lock_guard<std::mutex> Lock(WrittenM);
+    WrittenNames[Fd].clear();
+  }
   for (std::atomic<int>& F : FaultyFds) {
     int Was = Fd;
     F.compare_exchange_strong(Was, -1);

@@ -270,3 +270,57 @@ TEST(Turn, WorkThrownAwayIsNotWaitedFor) {
     EXPECT_LT(Took, std::chrono::seconds(20)) << C.What;
   }
 }
+
+// A documentation file reaches the disk in the very writes a one-thread run
+// takes: one a reader prepared, and one larger than a reader may prepare,
+// which the run writes through its buffer; in DOS and in Unix text.
+TEST(Turn, APreparedFileIsWrittenInTheWritesOfTheRunsOwnRead) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  auto Unit = [](const std::string& Name, int Lines) {
+    std::vector<std::string> L = {"UNIT " + Name + ";", "INTERFACE"};
+    for (int I = 0; I < Lines; ++I)
+      L.push_back("PROCEDURE P" + std::to_string(I) + ";" + std::string(I * 37 % 211, 'x'));
+    L.push_back("IMPLEMENTATION");
+    L.push_back("(*-");
+    for (int I = 0; I < Lines / 4; ++I) L.push_back(std::string(I * 53 % 250, 'd'));
+    L.push_back("-*)");
+    return Dos(L);
+  };
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", kUnit);
+  WriteFile(Dir / "B.PAS", Unit("B", 1000));  // about 140 KB of documentation
+  WriteFile(Dir / "C.PAS", Unit("C", 5000));  // about 0.7 MB
+  WriteFile(Dir / "D.PAS", kUnit);
+  for (const char* Text : {"--text=dos", "--text=unix"}) {
+    struct Way {
+      RunResult R;
+      std::string Log, B, C;
+    } Ways[2];
+    for (int W = 0; W < 2; ++W) {
+      for (const char* Name : {"A.INT", "B.INT", "C.INT", "D.INT"}) ::unlink((Dir / Name).c_str());
+      const std::string Log = Dir / ("writes" + std::to_string(W));
+      ::unlink(Log.c_str());
+      RunOptions O;
+      O.cwd = Dir.path();
+      O.args = {Text, "*.PAS"};
+      O.in_child = [&] {
+        if (W == 1) LendOneProcessor();
+        PreloadShim("writes:" + Log);
+      };
+      Ways[W].R = RunTool(O);
+      Ways[W].Log = ReadFile(Log);
+      Ways[W].B = ReadFile(Dir / "B.INT");
+      Ways[W].C = ReadFile(Dir / "C.INT");
+    }
+    EXPECT_EQ(Ways[0].R.exit_code, 0) << Text;
+    EXPECT_EQ(Ways[0].R.out, Ways[1].R.out) << Text;
+    EXPECT_EQ(Ways[0].Log, Ways[1].Log) << Text;
+    EXPECT_EQ(Ways[0].B, Ways[1].B) << Text;
+    EXPECT_EQ(Ways[0].C, Ways[1].C) << Text;
+    // The larger file takes several writes, cut where the buffer filled.
+    EXPECT_NE(Ways[1].Log.find("B.INT " + std::to_string(Ways[1].B.size())), std::string::npos)
+        << Ways[1].Log;
+    EXPECT_NE(Ways[1].Log.find("C.INT 262"), std::string::npos) << Ways[1].Log;
+    EXPECT_GT(Ways[1].C.size(), 600000u);
+  }
+}
