@@ -24,12 +24,11 @@ Destination::Destination() {
 void Destination::StartIn(OsFolder Root) {
   root_ = std::move(Root);
   root_id_ = root_.Id();
-  folder_ = OsFolder();
-  here_ = &root_;
+  way_.Clear();
 }
 
 FileId Destination::FolderId() const {
-  return here_ == &root_ ? root_id_ : here_->Id();
+  return way_.Depth() == 0 ? root_id_ : way_.End(root_).Id();
 }
 
 Skip Destination::OnTheWay(const NameInfo& I) {
@@ -38,24 +37,22 @@ Skip Destination::OnTheWay(const NameInfo& I) {
 }
 
 void Destination::Enter(std::string_view Name) {
-  OsOpenedFolder Next = OsEnterFolder(*here_, Name);
-  if (Next.Error) Fail(Next.Error);
-  folder_ = std::move(Next.Folder);
-  here_ = &folder_;
+  if (OsError E = way_.Enter(root_, Name, DirSeparators()[0])) Fail(E);
   ++at_;
 }
 
 Skip Destination::MoveTo(std::string_view Below) {
   below_.assign(Below);
-  folder_ = OsFolder();
-  here_ = &root_;
-  at_ = count_ = 0;
+  count_ = 0;
   ForEachFolder(Below, [&](std::string_view) { ++count_; });
+  at_ = way_.Shared(Below, DirSeparators()[0]);
+  way_.Keep(at_);
   Skip K = Skip::kNone;
   bool Missing = false;
+  std::size_t Level = 0;
   ForEachFolder(Below, [&](std::string_view Name) {
-    if (Missing || K != Skip::kNone) return;
-    NameInfo I = OsLookUp(*here_, Name);
+    if (Level++ < at_ || Missing || K != Skip::kNone) return;
+    NameInfo I = OsLookUp(Folder(), Name);
     if (!I.Exists) {
       Missing = true;
     } else if ((K = OnTheWay(I)) == Skip::kNone) {
@@ -70,11 +67,11 @@ Skip Destination::Make() {
   Skip K = Skip::kNone;
   ForEachFolder(below_, [&](std::string_view Name) {
     if (I++ < at_ || K != Skip::kNone) return;
-    OsMade M = OsMakeFolder(*here_, Name);
+    OsMade M = OsMakeFolder(Folder(), Name);
     if (M.Error) Fail(M.Error);
     if (M.Taken) {
       // Made between the look and now: what it is decides, as a look would have.
-      NameInfo Now = OsLookUp(*here_, Name);
+      NameInfo Now = OsLookUp(Folder(), Name);
       if (Now.Exists && (K = OnTheWay(Now)) != Skip::kNone) return;
     }
     Enter(Name);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/folderway.h"
 #include "app/skip.h"
 #include "os/osfile.h"
 
@@ -21,16 +22,19 @@ class Destination {
 
   // Goes to the documentation folder of Below (a path as in
   // ListedFolder::Below), entering the folders that exist up to the first
-  // that does not; answers the skip a folder on the way gives. A folder that
+  // that does not; answers the skip a folder on the way gives. The folders
+  // on the way that Below shares with the last one, while still open, are
+  // kept as they are (Hold of them stay open, 1 unless told). A folder that
   // cannot be entered raises the run's RunError.
   Skip MoveTo(std::string_view Below);
+  void Hold(std::size_t Levels) { way_.Hold(Levels); }
   // Makes the folders still missing. One made meanwhile by another run is
   // entered when it is a folder and no link, else its skip is the answer; a
   // folder that cannot be made raises the run's RunError.
   Skip Make();
   // Every folder on the way is entered: Folder() is the documentation folder.
   bool Ready() const { return at_ == count_; }
-  const OsFolder& Folder() const { return *here_; }
+  const OsFolder& Folder() const { return way_.End(root_); }
   FileId FolderId() const;  // Folder()'s identity
 
  private:
@@ -40,8 +44,7 @@ class Destination {
 
   OsFolder root_;  // the current folder
   FileId root_id_;
-  OsFolder folder_;  // the deepest folder entered below the root
-  const OsFolder* here_ = &root_;
+  FolderWay way_;  // the folders entered below the root
   std::string below_;
   std::size_t at_ = 0, count_ = 0;  // folders of below_ entered, and in all
 };

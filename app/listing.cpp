@@ -89,6 +89,7 @@ struct Walk {
   const OsFolder& Root;
   std::vector<FileId> Ids;       // the files of this specification, with Unique
   TreeReadings* Tree = nullptr;  // the folders below, read once for the group, when kept
+  std::size_t HeldLevels = kHeldLevels;
 };
 
 // Ends the walk with the run's error: the tree cannot be listed whole. Below
@@ -134,7 +135,7 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
     W.L.BelowText += Below;
   }
   std::sort(Subfolders.begin(), Subfolders.end());
-  const bool LetGo = Depth >= kHeldLevels;
+  const bool LetGo = Depth >= W.HeldLevels;
   for (const std::string& Name : Subfolders) {
     if (!Here.IsHeld()) {
       OsOpenedFolder Again = AsListed(EnterBelow(W.Root, Below), Id);
@@ -404,6 +405,8 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
         G.Read = true;
       }
       Walk W{L, S, Index, Recursive, Unique, *Root, {}, nullptr};
+      if (Recursive && OsDescriptorsToSpare(kRunDescriptors + 1 + kDeepHeldLevels))
+        W.HeldLevels = kDeepHeldLevels;
       // More specifications of this folder to come: the folders below are
       // read once for them all.
       if (Recursive && (!Last || G.Tree)) {
@@ -464,29 +467,42 @@ OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed) {
 OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
   if (F == at_) return error_;
   at_ = F;
-  folder_ = OsFolder();
   const ListedFolder& Folder = L.Folders[F];
-  const ListedRoot& Root = L.Roots[L.Specs[Folder.Spec].Root];
-  const OsFolder* From = &Root.Held;
-  if (!Root.Held.IsHeld()) {
-    // Past the folders the listing holds: opened again by name, it must be
-    // the folder listed.
-    OsOpenedFolder Again = AsListed(OsOpenFolder(Root.Dir), Root.Id);
-    error_ = Again.Error;
-    if (error_) {
-      here_ = &folder_;
-      return error_;
+  const std::size_t RootAt = L.Specs[Folder.Spec].Root;
+  const std::string_view Below = L.BelowOf(Folder);
+  const char Sep = DirSeparators()[0];
+  if (error_ || RootAt != root_at_) {
+    // Another specification's folder: its way starts anew.
+    error_ = {};
+    way_.Clear();
+    root_ = OsFolder();
+    root_at_ = RootAt;
+    const ListedRoot& Root = L.Roots[RootAt];
+    from_ = &Root.Held;
+    if (!Root.Held.IsHeld()) {
+      // Past the folders the listing holds: opened again by name, it must be
+      // the folder listed.
+      OsOpenedFolder Again = AsListed(OsOpenFolder(Root.Dir), Root.Id);
+      if ((error_ = Again.Error)) {
+        root_at_ = ~std::size_t{0};
+        return error_;
+      }
+      root_ = std::move(Again.Folder);
+      from_ = &root_;
     }
-    root_ = std::move(Again.Folder);
-    From = &root_;
   }
-  if (Folder.BelowSize == 0) {
-    here_ = From;
-    return error_ = {};
+  const std::size_t Shared = way_.Shared(Below, Sep);
+  way_.Keep(Shared);
+  std::size_t Level = 0;
+  ForEachFolder(Below, [&](std::string_view Name) {
+    if (Level++ < Shared || error_) return;
+    error_ = way_.Enter(*from_, Name, Sep);
+  });
+  if (!error_ && Folder.BelowSize > 0 && way_.End(*from_).Id() != Folder.Id)
+    error_ = {exitcode::kPathNotFound, kNotTheFolderListed};
+  if (error_) {
+    way_.Clear();
+    root_at_ = ~std::size_t{0};
   }
-  OsOpenedFolder Below = AsListed(EnterBelow(*From, L.BelowOf(Folder)), Folder.Id);
-  error_ = Below.Error;
-  folder_ = std::move(Below.Folder);
-  here_ = &folder_;
   return error_;
 }

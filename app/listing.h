@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/folderway.h"
 #include "lib/fileidset.h"
 #include "lib/namelist.h"
 #include "lib/runerror.h"
@@ -36,6 +37,9 @@ inline constexpr std::size_t kHeldRoots = 16;
 // folder is entered again from its specification's folder when needed, so
 // that a walk holds a few descriptors however deep the tree.
 inline constexpr std::size_t kHeldLevels = 2;
+// The levels held instead while the system lends the descriptors for them,
+// besides the run's own: a tree that deep is walked with one open a folder.
+inline constexpr std::size_t kDeepHeldLevels = 16;
 
 // A specification's folder, as typed, with its identity; held when Held is.
 struct ListedRoot {
@@ -153,15 +157,20 @@ OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed);
 class SourceFolder {
  public:
   // Holds the listed folder F of L, or the error of entering it, which is
-  // then the open error of every match in it. A folder already held is kept.
+  // then the open error of every match in it. A folder already held is kept,
+  // and so are the folders on the way that F shares with it, of which Hold
+  // (1 unless told) stay open: the listed folder and those above it.
   OsError MoveTo(const Listing& L, std::size_t F);
-  const OsFolder& Folder() const { return *here_; }
+  void Hold(std::size_t Levels) { way_.Hold(Levels); }
+  const OsFolder& Folder() const { return error_ ? none_ : way_.End(*from_); }
 
  private:
   std::size_t at_ = ~std::size_t{0};
-  OsFolder root_;    // the specification's folder, when the listing does not hold it
-  OsFolder folder_;  // the folder below it, when it is not the specification's own
-  const OsFolder* here_ = &folder_;
+  std::size_t root_at_ = ~std::size_t{0};  // the root of the way
+  OsFolder root_;  // the specification's folder, when the listing does not hold it
+  const OsFolder* from_ = &root_;
+  FolderWay way_;  // the folders below it
+  OsFolder none_;
   OsError error_;
 };
 

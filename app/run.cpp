@@ -43,14 +43,35 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
 // in, the folder it reads in, a source); the committer at most eight.
 // Following includes, each holds besides one file for each level of
 // includes and the two folders on the way to the next.
+std::size_t CommitterNeeds(bool Includes) {
+  return kRunDescriptors + (Includes ? kMaxIncludeDepth + 2 : 0);
+}
+std::size_t ReaderNeeds(bool Includes) {
+  return 5 + (Includes ? kMaxIncludeDepth + 2 : 0);
+}
+
 std::size_t ReadersFor(const Listing& L, bool Includes) {
-  const std::size_t More = Includes ? kMaxIncludeDepth + 2 : 0;
-  const std::size_t kCommitterNeeds = kRunDescriptors + More, kReaderNeeds = 5 + More;
   std::size_t Processors = OsProcessors();
   if (L.Names.size() < 2 || Processors < 2) return 0;
   for (std::size_t Readers = std::min<std::size_t>(2, Processors - 1); Readers > 0; --Readers)
-    if (OsDescriptorsToSpare(kCommitterNeeds + kReaderNeeds * Readers)) return Readers;
+    if (OsDescriptorsToSpare(CommitterNeeds(Includes) + ReaderNeeds(Includes) * Readers))
+      return Readers;
   return 0;
+}
+
+// Over a tree, the committer keeps the two folders above each source folder
+// and documentation folder open as well, when the system lends the four
+// descriptors that takes besides the run's and its readers' own: going on to
+// the next folder then enters only the folders after those it shares with
+// the last, about one a folder, rather than every folder on the way.
+void HoldWays(Run& R, std::size_t Readers) {
+  constexpr std::size_t kLevels = 3, kWayNeeds = 2 * (kLevels - 1);
+  const bool Includes = R.Options.Includes;
+  if (!R.Options.Recursive ||
+      !OsDescriptorsToSpare(CommitterNeeds(Includes) + kWayNeeds + ReaderNeeds(Includes) * Readers))
+    return;
+  R.Sources.Hold(kLevels);
+  R.Dest.Hold(kLevels);
 }
 
 // The whole progress line of match I (in the listed folder F), written here
@@ -121,10 +142,11 @@ void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
   R.Guard.Written.Reserve(Found.Names.size());
   // Readers ahead, when the machine lends them; the run commits every file.
   const std::vector<OsFolder>* Dirs = R.Options.Includes ? &R.IncludeDirs : nullptr;
-  ReadAhead Ahead(Found.Names.size(), ReadersFor(Found, R.Options.Includes),
-                  [&Found, Ends = R.FO.Ends(), Dirs] {
-                    return std::make_unique<SourceReader>(Found, Ends, Dirs);
-                  });
+  const std::size_t Readers = ReadersFor(Found, R.Options.Includes);
+  HoldWays(R, Readers);
+  ReadAhead Ahead(Found.Names.size(), Readers, [&Found, Ends = R.FO.Ends(), Dirs] {
+    return std::make_unique<SourceReader>(Found, Ends, Dirs);
+  });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
     if (Spec.Error) {

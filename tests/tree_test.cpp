@@ -128,6 +128,32 @@ TEST(Tree, RecursiveDocumentsTheTreeBelowEachSpecification) {
   EXPECT_EQ(R.err, Said("trevant: no file in the current folder or below it matches '*.PAS'\n"));
 }
 
+// Going from folder to folder, each source is read in its own folder and
+// documented in its own: folders whose names begin alike, a folder beside
+// one deeper down, and a deep folder after a shallow one, with -o and
+// without, each file naming its folder.
+TEST(Tree, EachFolderOfATreeIsItsOwnWhereverTheWalkComesFrom) {
+  const std::vector<std::string> Folders = {"a",  "a/b",  "a/b/c",  "a/b/c/d", "a/bc",   "a/bc/d",
+                                            "ab", "ab/b", "ab/b/c", "b",       "b/a/b/c"};
+  for (bool Out : {false, true}) {
+    TempDir Dir;
+    MakeDirs(Dir, {"src", "doc", "src/b", "src/b/a", "src/b/a/b"});
+    for (const std::string& F : Folders) {
+      if (!Exists(Dir / "src/" + F)) MakeDirs(Dir, {"src/" + F});
+      WriteFile(Dir / "src/" + F + "/U.PAS", Dos({"UNIT " + F + ";"}));
+    }
+    const std::string S = Sep();
+    std::vector<std::string> Args = {"-r", ".." + S + "src" + S + "*.PAS"};
+    if (Out) Args.insert(Args.begin(), {"-o", "there"});
+    RunResult R = RunIn(Dir / "doc", Args);
+    EXPECT_EQ(R.exit_code, 0) << R.err;
+    for (const std::string& F : Folders)
+      EXPECT_EQ(ReadFile(Dir / "doc/" + (Out ? "there/" : "") + F + "/U.INT"),
+                Dos({"UNIT " + F + ";"}))
+          << F;
+  }
+}
+
 // A documentation folder on the way that is a link, or not a folder, skips its
 // files, and the link's target is never touched.
 TEST(Tree, DocumentationFoldersThatAreLinksOrFilesSkipTheirFiles) {

@@ -102,6 +102,34 @@ TEST(Turn, ATreeSwappedUnderTheRunIsStillTheOneListed) {
   EXPECT_EQ(ReadFile(Dir / "doc/sub/B.INT"), Dos({"UNIT src;"}));
 }
 
+// A folder on the way is swapped for another under the run (renamed away, a
+// new one put in its place) at the first create below it: the run holds it
+// open as the folder above the next one it goes to, so the next folder's
+// files still come from the tree the run listed.
+TEST(Turn, AFolderOnTheWaySwappedUnderTheRunIsStillTheOneListed) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  TempDir Dir;
+  for (const char* Tree : {"src/a", "v2"}) {
+    ::mkdir((Dir / "src").c_str(), 0755);
+    ::mkdir((Dir / Tree).c_str(), 0755);
+    for (const char* Sub : {"x", "y"}) {
+      ::mkdir((Dir / Tree + "/" + Sub).c_str(), 0755);
+      WriteFile(Dir / Tree + "/" + Sub + "/" + Sub + ".PAS",
+                Dos({"UNIT " + std::string(Tree) + ";"}));
+    }
+  }
+  ::mkdir((Dir / "doc").c_str(), 0755);
+  RunOptions O;
+  O.cwd = Dir / "doc";
+  O.args = {"-r", "../src/*.PAS"};
+  O.in_child = [] { PreloadShim("then:x.INT::../src/a>../old,../v2>../src/a"); };
+  RunResult R = RunTool(O);
+  EXPECT_EQ(R.exit_code, 0) << R.out;
+  EXPECT_EQ(R.out,
+            Banner() + Line("a/x/x.PAS", "a/x/x.INT") + Line("a/y/y.PAS", "a/y/y.INT") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "doc/a/y/y.INT"), Dos({"UNIT src/a;"}));
+}
+
 // B.PAS is a link to A.INT, which the run writes first: B.INT documents what
 // the run wrote there, not what a reader may have read before.
 TEST(Turn, ASourceThatIsAFileTheRunWroteIsReadAsWritten) {
