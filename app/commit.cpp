@@ -99,7 +99,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     if (C.Why != Skip::kNone) return C;
     // What the reader met is met now, in the file's turn.
     if (S->ReadError) throw *S->ReadError;
-    R.FO.Write(P->Doc);
+    R.FO.WriteAsWritten(P->Doc, P->Writes);
   } else {
     if (FolderError) {
       Own.OpenError = FolderError;

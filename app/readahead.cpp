@@ -4,6 +4,7 @@
 
 ReadAhead::ReadAhead(std::size_t Count, std::size_t Readers, const PreparerMaker& Make)
     : count_(Count), slots_(Readers > 0 ? kWindow : 0) {
+  for (Prepared& P : slots_) P.Doc.Use(&pool_);
   for (std::size_t R = 0; R < Readers; ++R) readers_.emplace_back([this, P = Make()] { Work(*P); });
 }
 
@@ -43,8 +44,8 @@ void ReadAhead::Drop(std::size_t I) {
   slots_[I % kWindow].Stop.store(true, std::memory_order_relaxed);
 }
 
-// The slot is emptied only once its reader is done with it, and keeps its
-// room for the next match.
+// The slot is emptied only once its reader is done with it; its blocks go
+// back to the pool.
 void ReadAhead::Done(std::size_t I) {
   if (readers_.empty()) return;
   Prepared& P = WaitFor(I);
@@ -54,7 +55,8 @@ void ReadAhead::Done(std::size_t I) {
     P.Is = Prepared::kPending;
     P.Stop.store(false, std::memory_order_relaxed);
     P.Got = SourceOutcome();
-    P.Doc.clear();
+    P.Doc.Clear();
+    P.Writes.clear();
     done_ = I + 1;
     // Readers are woken once half the window is free, so that each wakes to
     // read several matches rather than one.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/source.h"
+#include "text/blocktext.h"
 
 // One match as a reader left it for the committer. Is and the slot's hand-over
 // are guarded by the window's mutex; the rest is written by the one reader
@@ -30,7 +31,10 @@ struct Prepared {
   // end); the reader's reads stop at the next buffer.
   std::atomic<bool> Stop{false};
   SourceOutcome Got;
-  std::string Doc;  // the documentation file's bytes, at most kDocBuffer
+  // The documentation file's bytes, in blocks of the window's pool, and the
+  // ends of the writes a run writing the file itself would take.
+  BlockText Doc;
+  std::vector<std::size_t> Writes;
 };
 
 // What one reader does with match I: fills P and answers kReady, or hands
@@ -44,7 +48,10 @@ using PreparerMaker = std::function<std::unique_ptr<Preparer>()>;
 
 class ReadAhead {
  public:
-  static constexpr std::size_t kWindow = 8;  // matches prepared ahead at most
+  static constexpr std::size_t kWindow = 32;  // matches prepared ahead at most
+  // The blocks the prepared documents share: as much memory as eight
+  // documentation files' buffers, lent to any document, small or large.
+  static constexpr std::size_t kPoolBlocks = 8 * kDocBuffer / BlockPool::kBlock;
 
   // Starts Readers threads over the matches [0, Count), each with a Preparer
   // made by Make; with none, every match is the committer's own.
@@ -70,6 +77,7 @@ class ReadAhead {
   Prepared& WaitFor(std::size_t I);
 
   const std::size_t count_;
+  BlockPool pool_{kPoolBlocks};
   std::vector<Prepared> slots_;
   std::mutex m_;
   // Each side is woken only when the other may have let it go on: the

@@ -32,7 +32,8 @@ class FakeReader : public Preparer {
       return Prepared::kReady;
     }
     if (I % 3 == 2) return Prepared::kYours;
-    P.Doc = std::to_string(I);
+    const std::string Doc = std::to_string(I);
+    P.Doc.Append(Doc.data(), Doc.size());
     return Prepared::kReady;
   }
 
@@ -63,7 +64,7 @@ TEST(ReadAhead, GivesEveryMatchInOrderOrHandsItBack) {
       } else if (P == nullptr) {
         ADD_FAILURE() << Readers << " readers, match " << I << " not prepared";
       } else {
-        EXPECT_EQ(P->Doc, std::to_string(I)) << Readers << " readers";
+        EXPECT_EQ(P->Doc.ToString(), std::to_string(I)) << Readers << " readers";
       }
       Ahead.Done(I);
     }
@@ -89,7 +90,7 @@ TEST(ReadAhead, ASkipOrTheRunsEndStopsTheReaderAtWork) {
       Ahead.Done(5);
       Prepared* P = Ahead.Take(6);
       ASSERT_NE(P, nullptr);
-      EXPECT_EQ(P->Doc, "6");
+      EXPECT_EQ(P->Doc.ToString(), "6");
       Ahead.Done(6);
     }
     {

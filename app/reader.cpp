@@ -15,7 +15,7 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   P.Got = ReadSource(
       folder_.Folder(), listing_.Names[I], fi_, fo_,
       [&](const SourceOutcome&) {
-        fo_.AssignMemory(&P.Doc, kDocBuffer, &P.Stop);
+        fo_.AssignBlocks(&P.Doc, &P.Stop, &P.Writes, kDocBuffer);
         return true;
       },
       Includes);

@@ -18,9 +18,9 @@
 #include "text/textin.h"
 #include "text/textout.h"
 
-// The documentation file's buffer, and the room of a file prepared ahead in
-// memory: one size, so that a prepared file reaches the disk in the writes a
-// file read by the run itself would take.
+// The documentation file's buffer; a file prepared ahead in memory keeps
+// where its writes through it would end, so that it reaches the disk in the
+// writes a file read by the run itself takes.
 inline constexpr std::size_t kDocBuffer = 256 * 1024;
 
 struct SourceOutcome {

@@ -300,8 +300,9 @@ TEST(Turn, WorkThrownAwayIsNotWaitedFor) {
 }
 
 // A documentation file reaches the disk in the very writes a one-thread run
-// takes: one a reader prepared, and one larger than a reader may prepare,
-// which the run writes through its buffer; in DOS and in Unix text.
+// takes, whether a reader prepared it (one of one write, one of several) or
+// it was more than the readers' memory holds and the run wrote it through
+// its own buffer; in DOS and in Unix text.
 TEST(Turn, APreparedFileIsWrittenInTheWritesOfTheRunsOwnRead) {
   SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
   auto Unit = [](const std::string& Name, int Lines) {
@@ -314,18 +315,21 @@ TEST(Turn, APreparedFileIsWrittenInTheWritesOfTheRunsOwnRead) {
     L.push_back("-*)");
     return Dos(L);
   };
+  const std::vector<std::string> Names = {"A", "B", "C", "D", "E"};
   TempDir Dir;
   WriteFile(Dir / "A.PAS", kUnit);
-  WriteFile(Dir / "B.PAS", Unit("B", 1000));  // about 140 KB of documentation
-  WriteFile(Dir / "C.PAS", Unit("C", 5000));  // about 0.7 MB
-  WriteFile(Dir / "D.PAS", kUnit);
+  WriteFile(Dir / "B.PAS", Unit("B", 1000));   // about 140 KB of documentation
+  WriteFile(Dir / "C.PAS", Unit("C", 5000));   // about 0.7 MB
+  WriteFile(Dir / "D.PAS", Unit("D", 16000));  // about 2.3 MB
+  WriteFile(Dir / "E.PAS", kUnit);
   for (const char* Text : {"--text=dos", "--text=unix"}) {
     struct Way {
       RunResult R;
-      std::string Log, B, C;
+      std::string Log;
+      std::vector<std::string> Docs;
     } Ways[2];
     for (int W = 0; W < 2; ++W) {
-      for (const char* Name : {"A.INT", "B.INT", "C.INT", "D.INT"}) ::unlink((Dir / Name).c_str());
+      for (const std::string& N : Names) ::unlink((Dir / N + ".INT").c_str());
       const std::string Log = Dir / ("writes" + std::to_string(W));
       ::unlink(Log.c_str());
       RunOptions O;
@@ -337,18 +341,18 @@ TEST(Turn, APreparedFileIsWrittenInTheWritesOfTheRunsOwnRead) {
       };
       Ways[W].R = RunTool(O);
       Ways[W].Log = ReadFile(Log);
-      Ways[W].B = ReadFile(Dir / "B.INT");
-      Ways[W].C = ReadFile(Dir / "C.INT");
+      for (const std::string& N : Names) Ways[W].Docs.push_back(ReadFile(Dir / N + ".INT"));
     }
     EXPECT_EQ(Ways[0].R.exit_code, 0) << Text;
     EXPECT_EQ(Ways[0].R.out, Ways[1].R.out) << Text;
     EXPECT_EQ(Ways[0].Log, Ways[1].Log) << Text;
-    EXPECT_EQ(Ways[0].B, Ways[1].B) << Text;
-    EXPECT_EQ(Ways[0].C, Ways[1].C) << Text;
-    // The larger file takes several writes, cut where the buffer filled.
-    EXPECT_NE(Ways[1].Log.find("B.INT " + std::to_string(Ways[1].B.size())), std::string::npos)
+    EXPECT_EQ(Ways[0].Docs, Ways[1].Docs) << Text;
+    // The larger files take several writes, cut where the buffer filled.
+    EXPECT_NE(Ways[1].Log.find("B.INT " + std::to_string(Ways[1].Docs[1].size())),
+              std::string::npos)
         << Ways[1].Log;
     EXPECT_NE(Ways[1].Log.find("C.INT 262"), std::string::npos) << Ways[1].Log;
-    EXPECT_GT(Ways[1].C.size(), 600000u);
+    EXPECT_NE(Ways[1].Log.find("D.INT 262"), std::string::npos) << Ways[1].Log;
+    EXPECT_GT(Ways[1].Docs[3].size(), 2200000u);
   }
 }

@@ -1,5 +1,6 @@
 #include "text/textout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -23,6 +24,9 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
   sink_ = Sink;
   immediate_ = Immediate;
   line_flush_ = LineFlush;
+  blocks_ = nullptr;
+  writes_ = nullptr;
+  mirror_len_ = mirror_pos_ = 0;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
 
@@ -52,6 +56,16 @@ void TextOut::AssignMemory(std::string* Sink, std::size_t Limit, std::atomic<boo
   on_full_ = Full;
 }
 
+void TextOut::AssignBlocks(BlockText* Sink, std::atomic<bool>* Full,
+                           std::vector<std::size_t>* Writes, std::size_t WriteCap) {
+  Start(false, nullptr, false, true);
+  blocks_ = Sink;
+  full_ = false;
+  on_full_ = Full;
+  writes_ = Writes;
+  write_cap_ = WriteCap;
+}
+
 void TextOut::AssignNowhere() {
   Start(false, nullptr, false, false);
   nowhere_ = true;
@@ -59,6 +73,13 @@ void TextOut::AssignNowhere() {
 
 void TextOut::Send(const char* P, std::size_t N) {
   if (nowhere_) return;
+  if (blocks_ != nullptr) {
+    if (!full_ && !blocks_->Append(P, N)) {
+      full_ = true;
+      if (on_full_ != nullptr) on_full_->store(true, std::memory_order_relaxed);
+    }
+    return;
+  }
   if (sink_ != nullptr) {
     if (full_ || N > limit_ - sink_->size()) {
       full_ = true;
@@ -73,7 +94,25 @@ void TextOut::Send(const char* P, std::size_t N) {
   if (OsError E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
 }
 
+// What Put(N bytes) would do to the buffer of the file written for: the
+// ends of the writes it would take are kept.
+void TextOut::Mirror(std::size_t N) {
+  const std::size_t Cap = write_cap_;
+  if (N > Cap - mirror_len_) {
+    if (mirror_len_ > 0) writes_->push_back(mirror_pos_);
+    mirror_len_ = 0;
+    if (N > Cap) {
+      mirror_pos_ += N;
+      writes_->push_back(mirror_pos_);
+      return;
+    }
+  }
+  mirror_len_ += N;
+  mirror_pos_ += N;
+}
+
 void TextOut::Put(std::string_view S) {
+  if (writes_ != nullptr) Mirror(S.size());
   if (S.size() > cap_ - len_) {
     Flush();
     if (S.size() > cap_) {
@@ -124,6 +163,11 @@ void TextOut::WriteLn(std::string_view S) {
     len_ += S.size();
     if (Dos) buf_[len_++] = '\r';
     buf_[len_++] = '\n';
+    // A file's buffer flushes where Put(S) and Put of the line end would.
+    if (writes_ != nullptr) {
+      Mirror(S.size());
+      Mirror(Dos ? 2 : 1);
+    }
   } else {
     Put(S);
     Put(Dos ? "\r\n" : "\n");
@@ -151,8 +195,27 @@ void TextOut::Settle() {
   if (OsError E = behind_->Settle()) Raise(E, kOpWrite);
 }
 
+// Each write is gathered into the buffer, which holds any of them: the
+// pieces are cut where that buffer would fill, and no single Put of a
+// document is larger than a source's buffer.
+void TextOut::WriteAsWritten(const BlockText& Bytes, const std::vector<std::size_t>& Ends) {
+  std::size_t From = 0;
+  for (std::size_t End : Ends) {
+    for (std::size_t To; From < End; From = To) {
+      To = std::min(End, From + cap_);
+      Bytes.Pieces(From, To, [&](const char* P, std::size_t N) {
+        std::memcpy(buf_.get() + len_, P, N);
+        len_ += N;
+      });
+      Flush();
+    }
+  }
+}
+
 void TextOut::Close() {
   Flush();
+  if (writes_ != nullptr && mirror_len_ > 0) writes_->push_back(mirror_pos_);
+  mirror_len_ = 0;
   Settle();
   behind_.reset();
   open_ = false;

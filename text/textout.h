@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/runerror.h"
 #include "os/osfile.h"
+#include "text/blocktext.h"
 #include "text/linescan.h"
 #include "text/writebehind.h"
 
@@ -37,6 +39,12 @@ class TextOut {
   // true, and *Full (when given) is set, for a reader to stop at.
   void AssignMemory(std::string* Sink, std::size_t Limit = ~std::size_t{0},
                     std::atomic<bool>* Full = nullptr);
+  // Appends everything written to *Sink, as AssignMemory does, for a file
+  // written later through a buffer of WriteCap bytes: *Writes gets the ends
+  // of the writes that file would take, written as this one is. When the
+  // pool has no block left, Sink is full as at a limit.
+  void AssignBlocks(BlockText* Sink, std::atomic<bool>* Full, std::vector<std::size_t>* Writes,
+                    std::size_t WriteCap);
   bool Full() const { return full_; }
   // Drops everything written: the console of a quiet run.
   void AssignNowhere();
@@ -53,6 +61,10 @@ class TextOut {
   // each CR LF loses its CR; otherwise the run is written as it is.
   void WriteLines(std::string_view Run, LineEnds Ends);
   void WriteLn(std::string_view S = {});
+  // Bytes a TextOut wrote to blocks for this file (AssignBlocks), sent to
+  // it in the writes whose ends it kept: the writes this file would have
+  // taken, written as that one was. Nothing may be buffered.
+  void WriteAsWritten(const BlockText& Bytes, const std::vector<std::size_t>& Ends);
   void Flush();
   // From now until the open file is closed, its full buffers are written by
   // a thread of their own, in order (see WriteBehind): the same writes of
@@ -68,6 +80,7 @@ class TextOut {
  private:
   void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
   void Put(std::string_view S);
+  void Mirror(std::size_t N);
   void Send(const char* P, std::size_t N);
   void Raise(OsError E, IoOp Op);
 
@@ -80,6 +93,13 @@ class TextOut {
   std::size_t limit_ = 0;
   bool full_ = false;
   std::atomic<bool>* on_full_ = nullptr;
+  BlockText* blocks_ = nullptr;  // the sink, when it is in blocks
+  // For the file a memory sink is written for: the ends of its writes, its
+  // buffer's size, what that buffer would hold, and the bytes put so far.
+  std::vector<std::size_t>* writes_ = nullptr;
+  std::size_t write_cap_ = 0;
+  std::size_t mirror_len_ = 0;
+  std::size_t mirror_pos_ = 0;
   bool open_ = false;
   bool owned_ = false;
   bool immediate_ = false;   // a terminal: every Write goes out
