@@ -35,7 +35,7 @@ const ChunkPlan& TheChunkPlan();
 
 class ChunkRing {
  public:
-  static constexpr std::size_t kSlots = 8;  // chunks read ahead at most
+  static constexpr std::size_t kSlots = 16;  // chunks read ahead at most
   static constexpr std::size_t kMaxChunk = 64 * 1024;
 
   // One chunk as a helper left it: its bytes and their marks (the line ends,

@@ -53,7 +53,7 @@
 //
 // A large file (ReadInChunks) is read so from its first buffer only: the
 // reads after it are made by helper threads (ChunkRing), each taking the next
-// chunk in file order into a ring of eight and marking it there for the bytes
+// chunk in file order into a ring of sixteen and marking it there for the bytes
 // watched at that moment (watched_). Fill then takes the next chunk in order
 // and reads it in place (b_, m_ and l_ point into it); a chunk marked for
 // other bytes than those watched when it is taken is marked again here, and
