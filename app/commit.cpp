@@ -97,9 +97,10 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     S = &P->Got;
     C.Why = OpenDest(R, OutFile, S->Stamp.Id);
     if (C.Why != Skip::kNone) return C;
-    // What the reader met is met now, in the file's turn.
-    if (S->ReadError) throw *S->ReadError;
+    // What the reader met is met now, in the file's turn, after the writes
+    // a run reading the source itself makes before it.
     R.FO.WriteAsWritten(P->Doc, P->Writes);
+    if (S->ReadError) throw *S->ReadError;
   } else {
     if (FolderError) {
       Own.OpenError = FolderError;

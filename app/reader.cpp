@@ -1,8 +1,9 @@
 #include "app/reader.h"
 
-// Only a source that was read whole is ready: one that could not be opened
-// is left to the committer, whose own open says why at the match's turn, and
-// so is one whose includes met the system short of descriptors or memory.
+// A source read to its end or to its failure is ready: one that could not be
+// opened is left to the committer, whose own open says why at the match's
+// turn, and so is one whose includes met the system short of descriptors or
+// memory, and one whose documentation the pool could not hold.
 Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   const std::size_t F = listing_.FolderOf(I);
   if (folder_.MoveTo(listing_, F)) return Prepared::kYours;
@@ -20,7 +21,9 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
       },
       Includes);
   if (P.Got.OpenError || P.Got.Includes.Short) return Prepared::kYours;
-  fo_.Close();
+  // After a failure of the source the buffer's last part is never written:
+  // the writes kept are those made before it.
+  if (!P.Got.ReadError) fo_.Close();
   if (fo_.Full() || P.Stop.load(std::memory_order_relaxed)) return Prepared::kYours;
   return Prepared::kReady;
 }
