@@ -45,13 +45,14 @@ Skip Destination::MoveTo(std::string_view Below) {
   below_.assign(Below);
   count_ = 0;
   ForEachFolder(Below, [&](std::string_view) { ++count_; });
-  at_ = way_.Shared(Below, DirSeparators()[0]);
-  way_.Keep(at_);
+  const std::size_t Shared = way_.Shared(Below);
+  way_.Keep(Shared);
+  at_ = Shared;
   Skip K = Skip::kNone;
   bool Missing = false;
   std::size_t Level = 0;
   ForEachFolder(Below, [&](std::string_view Name) {
-    if (Level++ < at_ || Missing || K != Skip::kNone) return;
+    if (Level++ < Shared || Missing || K != Skip::kNone) return;
     NameInfo I = OsLookUp(Folder(), Name);
     if (!I.Exists) {
       Missing = true;

@@ -1,5 +1,6 @@
 #include "app/folderway.h"
 
+#include <algorithm>
 #include <utility>
 
 void FolderWay::Clear() {
@@ -8,14 +9,13 @@ void FolderWay::Clear() {
   below_.clear();
 }
 
-std::size_t FolderWay::Shared(std::string_view Below, char Sep) const {
-  std::size_t N = 0;
-  for (const std::string_view Was(below_); N < ends_.size(); ++N) {
-    const std::size_t Through = ends_[N] + 1;  // the name and its separator
-    if (Below.size() < Through || Below[Through - 1] != Sep ||
-        Below.substr(0, Through) != Was.substr(0, Through))
-      break;
-  }
+// A name is shared when the two paths agree up to its separator.
+std::size_t FolderWay::Shared(std::string_view Below) const {
+  const std::size_t Agree = static_cast<std::size_t>(
+      std::mismatch(Below.begin(), Below.end(), below_.begin(), below_.end()).first -
+      Below.begin());
+  std::size_t N =
+      static_cast<std::size_t>(std::lower_bound(ends_.begin(), ends_.end(), Agree) - ends_.begin());
   while (N > 0 && !levels_[N - 1].IsHeld()) --N;
   return N;
 }

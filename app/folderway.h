@@ -20,9 +20,10 @@ class FolderWay {
   void Hold(std::size_t Levels) { hold_ = Levels; }
   void Clear();
 
-  // The names of Below (each followed by Sep) that the way holds already,
-  // counted up to its deepest open folder on the path they share.
-  std::size_t Shared(std::string_view Below, char Sep) const;
+  // The names of Below (each followed by the separator the way was entered
+  // with) that the way holds already, counted up to its deepest open folder
+  // on the path they share.
+  std::size_t Shared(std::string_view Below) const;
   // Leaves only the first N folders of the way.
   void Keep(std::size_t N);
   // Enters the folder Name below the way's end, or below Start when the way
@@ -37,7 +38,7 @@ class FolderWay {
 
  private:
   std::vector<OsFolder> levels_;   // the folder of each name of below_, in order
-  std::vector<std::size_t> ends_;  // where each name of below_ ends
+  std::vector<std::size_t> ends_;  // where each name of below_ ends: its separator
   std::string below_;
   std::size_t hold_ = 1;
 };

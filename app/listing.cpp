@@ -458,9 +458,12 @@ OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below, char Sep
   return To;
 }
 
+OsError NotTheFolderListed() {
+  return {exitcode::kPathNotFound, kNotTheFolderListed};
+}
+
 OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed) {
-  if (!F.Error && F.Folder.Id() != Listed)
-    return {{}, {exitcode::kPathNotFound, kNotTheFolderListed}};
+  if (!F.Error && F.Folder.Id() != Listed) return {{}, NotTheFolderListed()};
   return F;
 }
 
@@ -491,7 +494,7 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
       from_ = &root_;
     }
   }
-  const std::size_t Shared = way_.Shared(Below, Sep);
+  const std::size_t Shared = way_.Shared(Below);
   way_.Keep(Shared);
   std::size_t Level = 0;
   ForEachFolder(Below, [&](std::string_view Name) {
@@ -499,7 +502,7 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
     error_ = way_.Enter(*from_, Name, Sep);
   });
   if (!error_ && Folder.BelowSize > 0 && way_.End(*from_).Id() != Folder.Id)
-    error_ = {exitcode::kPathNotFound, kNotTheFolderListed};
+    error_ = NotTheFolderListed();
   if (error_) {
     way_.Clear();
     root_at_ = ~std::size_t{0};

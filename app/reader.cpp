@@ -21,9 +21,13 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
       },
       Includes);
   if (P.Got.OpenError || P.Got.Includes.Short) return Prepared::kYours;
-  // After a failure of the source the buffer's last part is never written:
-  // the writes kept are those made before it.
-  if (!P.Got.ReadError) fo_.Close();
+  // After a failure of the source the file's last buffer is never written:
+  // the writes kept are those made before it, and the bytes they hold are
+  // all sent to the blocks.
+  if (P.Got.ReadError)
+    fo_.Flush();
+  else
+    fo_.Close();
   if (fo_.Full() || P.Stop.load(std::memory_order_relaxed)) return Prepared::kYours;
   return Prepared::kReady;
 }

@@ -58,7 +58,7 @@ void TextOut::AssignMemory(std::string* Sink, std::size_t Limit, std::atomic<boo
 
 void TextOut::AssignBlocks(BlockText* Sink, std::atomic<bool>* Full,
                            std::vector<std::size_t>* Writes, std::size_t WriteCap) {
-  Start(false, nullptr, false, true);
+  Start(false, nullptr, false, false);
   blocks_ = Sink;
   full_ = false;
   on_full_ = Full;

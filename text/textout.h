@@ -39,10 +39,11 @@ class TextOut {
   // true, and *Full (when given) is set, for a reader to stop at.
   void AssignMemory(std::string* Sink, std::size_t Limit = ~std::size_t{0},
                     std::atomic<bool>* Full = nullptr);
-  // Appends everything written to *Sink, as AssignMemory does, for a file
-  // written later through a buffer of WriteCap bytes: *Writes gets the ends
-  // of the writes that file would take, written as this one is. When the
-  // pool has no block left, Sink is full as at a limit.
+  // Appends everything written to *Sink, a buffer at a time (Flush and Close
+  // send the rest), for a file written later through a buffer of WriteCap
+  // bytes: *Writes gets the ends of the writes that file would take, written
+  // as this one is. When the pool has no block left, Sink is full as at a
+  // limit.
   void AssignBlocks(BlockText* Sink, std::atomic<bool>* Full, std::vector<std::size_t>* Writes,
                     std::size_t WriteCap);
   bool Full() const { return full_; }
