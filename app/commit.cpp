@@ -58,6 +58,16 @@ void ReadLargeInParallel(Run& R, const FileStamp& Source) {
   R.FO.StartWritingBehind();
 }
 
+// Where the committer looks for the includes of the sources of the listed
+// folder F: as a reader does, and besides never reading a file this run has
+// written, and ending the run when the system is out of descriptors.
+IncludePlace CommitterPlace(const Run& R, std::size_t F) {
+  IncludePlace P = IncludePlaceOf(R.Found, F, R.Sources.Folder(), R.IncludeDirs, &R.Docs);
+  P.Written = &R.Guard.Written;
+  P.Committer = true;
+  return P;
+}
+
 // A prepared file is used only while the source's name, looked at now,
 // still leads to the very file the reader read, unchanged, and not to one
 // this run has written since: a one-thread run would read that file now.
@@ -76,8 +86,7 @@ bool StillTheSource(const Run& R, std::size_t F, std::string_view Name, std::str
     if (R.Guard.Written.Contains(L.Stamp.Id) || (Dest.Resolves && Dest.Stamp.Id == L.Stamp.Id))
       return false;
   }
-  return IncludesUnchanged(IncludePlaceOf(R.Found, F, R.Sources.Folder(), R.IncludeDirs),
-                           P.Got.Includes);
+  return IncludesUnchanged(CommitterPlace(R, F), P.Got.Includes);
 }
 
 }  // namespace
@@ -107,7 +116,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     } else {
       IncludeReader* Includes = nullptr;
       if (R.Options.Includes) {
-        R.Includes.SetPlace(IncludePlaceOf(R.Found, F, R.Sources.Folder(), R.IncludeDirs), nullptr);
+        R.Includes.SetPlace(CommitterPlace(R, F), nullptr);
         Includes = &R.Includes;
       }
       Own = ReadSource(
@@ -127,13 +136,17 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
       if (C.Why != Skip::kNone) return C;
       Fail(S->OpenError, kSourceUnit, kOpOpen);
     }
-    if (S->ReadError) throw *S->ReadError;
+    if (S->ReadError) {
+      if (R.Options.Includes) R.Place.Include = R.Includes.EndedAt();
+      throw *S->ReadError;
+    }
     if (C.Why != Skip::kNone) return C;
   }
   R.FO.Close();
   C.Got = S->Got;
   C.Text = S->Text;
   C.Unfollowed = S->Includes.Notes;
+  C.Unopened = S->Includes.Unopened;
   R.TotalFuncs = AddWrapping(R.TotalFuncs, C.Got.ThisFuncs);
   return C;
 }

@@ -20,6 +20,7 @@ struct Committed {
   Extracted Got;
   TextFacts Text;
   std::vector<IncludeNote> Unfollowed;
+  std::size_t Unopened = 0;  // of those, the includes that could not be opened
 };
 
 // Writes the documentation file OutFile, in R.Dest's folder, from the

@@ -36,6 +36,9 @@ class Destination {
   bool Ready() const { return at_ == count_; }
   const OsFolder& Folder() const { return way_.End(root_); }
   FileId FolderId() const;  // Folder()'s identity
+  // The folder the documentation folders start in, and its identity.
+  const OsFolder& Root() const { return root_; }
+  const FileId& RootId() const { return root_id_; }
 
  private:
   // Why a name on the way that exists cannot be entered: kNone when it can.

@@ -112,6 +112,20 @@ void SayAboutIncludes(std::string_view Source, const std::vector<IncludeNote>& N
             " is a file already being read on the way to it, which would include "
             "itself");
         break;
+      case IncludeWhy::kDocument:
+        Line.append(
+            " is a documentation file of this run (the one being written, or one it wrote "
+            "or will write), which is never read");
+        break;
+      case IncludeWhy::kAbove:
+        Line.append(
+            " climbs above the folders it is looked for in (the specification's folder and "
+            "those of -I), which the run does not leave");
+        break;
+      case IncludeWhy::kLinkOnWay:
+        Line.append(
+            " passes through a link or a file where a folder should be, which is not followed");
+        break;
     }
     Line.append("; the line is copied as it stands");
     Say(Line);
@@ -202,7 +216,7 @@ void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Lin
   Say(Line);
 }
 
-void SayAboutError(const RunError& E, std::string_view Source, std::string_view Dest,
+void SayAboutError(const RunError& E, ErrorSource Source, std::string_view Dest,
                    std::string_view Dir, const SayFn& Say) {
   std::string Who;
   switch (E.Unit) {
@@ -210,7 +224,8 @@ void SayAboutError(const RunError& E, std::string_view Source, std::string_view 
       Who = "standard output";
       break;
     case kSourceUnit:
-      Who = ShownName(Source);
+      Who = ShownName(Source.Name);
+      if (!Source.Include.empty()) Who += ": the include " + Quoted(ShownName(Source.Include));
       break;
     case kDocUnit:
       Who = ShownName(Dest);

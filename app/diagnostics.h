@@ -63,10 +63,16 @@ void SayAboutCommandLine(const CommandLine& C, const SayFn& Say);
 void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
                   const SayFn& Say);
 
+// The source at a run-time error, and the include of it whose open failed
+// ("" when the source's own operation did).
+struct ErrorSource {
+  std::string_view Name, Include;
+};
+
 // Beside the run-time error line: the file (the source Source, the
 // documentation file Dest, or the folder Dir searched), the operation, the
 // reason.
-void SayAboutError(const RunError& E, std::string_view Source, std::string_view Dest,
+void SayAboutError(const RunError& E, ErrorSource Source, std::string_view Dest,
                    std::string_view Dir, const SayFn& Say);
 
 #endif  // TREVANT_APP_DIAGNOSTICS_H_

@@ -73,8 +73,12 @@ std::size_t FirstDirective(std::string_view Run, LineEnds Ends) {
 // A look at Path below folder Base of P (Below: the source's folder there,
 // with '/'): what is there; Into holds the folder of its name when it could
 // be entered and is not the role's own held folder, which *Holder points to.
+// A documentation file of the run is told by its name and folder before
+// the name is looked at, and, for the committer, by the identity the look
+// gives. Short is set to an error that is the system's want of descriptors
+// or memory.
 IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uint32_t Base,
-                         std::string_view Path, FileStamp& Stamp, bool& Short, OsFolder& Into,
+                         std::string_view Path, FileStamp& Stamp, OsError& Short, OsFolder& Into,
                          const OsFolder*& Holder) {
   const OsFolder& From = Base == 0 ? *P.Root : (*P.Dirs)[Base - 1];
   std::string_view Folders = FolderOfPath(Path);
@@ -86,18 +90,20 @@ IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uin
     // The folders of an include's path are written with '/' on every system.
     OsOpenedFolder F = EnterBelow(From, Folders, '/');
     if (F.Error) {
-      Short = Short || OsIsShortOfResources(F.Error);
-      return IncludeLook::kNoFolder;
+      if (!Short && OsIsShortOfResources(F.Error)) Short = F.Error;
+      return F.Error.System == kNotAFolder ? IncludeLook::kLinkOnWay : IncludeLook::kNoFolder;
     }
     Into = std::move(F.Folder);
     Holder = &Into;
   }
+  if (P.Docs != nullptr && P.Docs->Holds(*Holder, NameOfPath(Path))) return IncludeLook::kDocument;
   NameInfo I = OsLookUp(*Holder, NameOfPath(Path));
   Stamp = I.Stamp;
   if (!I.Exists) return IncludeLook::kAbsent;
   if (I.Link) return IncludeLook::kLink;
   switch (I.Kind) {
     case NameKind::kRegular:
+      if (P.Written != nullptr && P.Written->Contains(I.Stamp.Id)) return IncludeLook::kDocument;
       return IncludeLook::kRegular;
     case NameKind::kFolder:
       return IncludeLook::kFolder;
@@ -115,20 +121,29 @@ std::string WithSlashes(std::string_view Below) {
 }  // namespace
 
 IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const OsFolder& Source,
-                            const std::vector<OsFolder>& Dirs) {
+                            const std::vector<OsFolder>& Dirs, const DocFiles* Docs) {
   const ListedFolder& Folder = L.Folders[F];
   const ListedRoot& Root = L.Roots[L.Specs[Folder.Spec].Root];
   // Past the folders the listing holds, a .. climbs no higher than the
   // source's own folder.
-  if (!Root.Held.IsHeld()) return {&Source, "", &Source, &Dirs};
-  return {&Root.Held, L.BelowOf(Folder), &Source, &Dirs};
+  IncludePlace P;
+  if (Root.Held.IsHeld()) {
+    P.Root = &Root.Held;
+    P.Below = L.BelowOf(Folder);
+  } else {
+    P.Root = &Source;
+  }
+  P.SourceFolder = &Source;
+  P.Dirs = &Dirs;
+  P.Docs = Docs;
+  return P;
 }
 
 bool IncludesUnchanged(const IncludePlace& P, const IncludeReport& R) {
   const std::string Below = WithSlashes(P.Below);
   for (const IncludeLook& L : R.Looks) {
     FileStamp Now;
-    bool Short = false;
+    OsError Short;
     OsFolder Into;
     const OsFolder* Holder = nullptr;
     IncludeLook::What Is = LookAt(P, Below, L.Base, L.Path, Now, Short, Into, Holder);
@@ -153,6 +168,7 @@ void IncludeReader::Begin(TextIn& Source, const FileId& Id) {
   levels_.clear();
   levels_.push_back({&Source, {}, 0, below_, {}, Id});
   report_ = IncludeReport();
+  ended_at_.clear();
   have_line_ = false;
   cut_lines_ = first_cut_ = 0;
 }
@@ -196,6 +212,7 @@ bool IncludeReader::Follow(std::string_view Name) {
   const Level& Holding = levels_.back();
   const std::size_t Folders = 2 + (place_.Dirs ? place_.Dirs->size() : 0);
   std::string Path;
+  bool Climbed = false, Placed = false, LinkOnWay = false;
   for (std::size_t K = 0; K < Folders; ++K) {
     std::uint32_t Base = K == 0 ? Holding.Base : static_cast<std::uint32_t>(K - 1);
     std::string_view In = K == 0   ? std::string_view(Holding.Folder)
@@ -203,16 +220,29 @@ bool IncludeReader::Follow(std::string_view Name) {
                                    : std::string_view();
     if (K == 1 && Holding.Base == 0 && Holding.Folder == below_) continue;
     for (std::size_t N = 0; N < FormCount; ++N) {
-      if (!PathBelow(In, Forms[N], Path)) continue;
+      bool Climbs = false;
+      if (!PathBelow(In, Forms[N], Path, &Climbs)) {
+        Climbed = Climbed || Climbs;
+        continue;
+      }
+      Placed = true;
       IncludeLook Look{Base, Path, IncludeLook::kAbsent, {}};
       OsFolder Into;
       const OsFolder* Holder = nullptr;
-      Look.Is = LookAt(place_, below_, Base, Path, Look.Stamp, report_.Short, Into, Holder);
+      OsError Short;
+      Look.Is = LookAt(place_, below_, Base, Path, Look.Stamp, Short, Into, Holder);
       const IncludeLook::What Is = Look.Is;
       const FileStamp Seen = Look.Stamp;
       report_.Looks.push_back(std::move(Look));
-      if (Is == IncludeLook::kNoFolder || Is == IncludeLook::kAbsent || Is == IncludeLook::kFolder)
+      if (Short) ShortOf(Short, Name);
+      LinkOnWay = LinkOnWay || Is == IncludeLook::kLinkOnWay;
+      if (Is == IncludeLook::kNoFolder || Is == IncludeLook::kLinkOnWay ||
+          Is == IncludeLook::kAbsent || Is == IncludeLook::kFolder)
         continue;
+      if (Is == IncludeLook::kDocument) {
+        Note(Name, IncludeWhy::kDocument);
+        return false;
+      }
       if (Is == IncludeLook::kLink) {
         Note(Name, IncludeWhy::kLink);
         return false;
@@ -228,10 +258,11 @@ bool IncludeReader::Follow(std::string_view Name) {
         }
       }
       OsOpenedFile F = OsOpenRead(*Holder, NameOfPath(Path));
-      if (!F.Error && F.Stamp.Id != Seen.Id) F.Error = {exitcode::kFileNotFound, kNotTheFileSeen};
+      if (!F.Error && F.Stamp.Id != Seen.Id) F.Error = OsError::NotTheFileSeen(kOpOpen);
       if (F.Error) {
-        report_.Short = report_.Short || OsIsShortOfResources(F.Error);
+        if (OsIsShortOfResources(F.Error)) ShortOf(F.Error, Name);
         Note(Name, IncludeWhy::kUnreadable, F.Error.System);
+        ++report_.Unopened;
         return false;
       }
       report_.Looks.back().Stamp = F.Stamp;
@@ -245,8 +276,18 @@ bool IncludeReader::Follow(std::string_view Name) {
       return true;
     }
   }
-  Note(Name, IncludeWhy::kNotFound);
+  Note(Name, LinkOnWay            ? IncludeWhy::kLinkOnWay
+             : Climbed && !Placed ? IncludeWhy::kAbove
+                                  : IncludeWhy::kNotFound);
   return false;
+}
+
+void IncludeReader::ShortOf(const OsError& E, std::string_view Name) {
+  report_.Short = true;
+  if (place_.Committer && E.Code == exitcode::kTooManyOpenFiles) {
+    ended_at_.assign(Name);
+    throw RunErrorAt(E, kSourceUnit, kOpOpen);
+  }
 }
 
 void IncludeReader::Pop() {

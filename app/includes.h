@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/docfiles.h"
 #include "app/listing.h"
 #include "os/osfile.h"
 #include "text/linescan.h"
@@ -27,18 +28,25 @@ inline constexpr std::size_t kMaxIncludeDepth = 16;
 // source's folder Below it (the source's folder itself, with "", when the
 // listing does not hold its specification's folder), that folder as the
 // role holds it, and the -I folders in order. Folders are numbered for the
-// looks: 0 is Root, 1 + K is Dirs[K].
+// looks: 0 is Root, 1 + K is Dirs[K]. Docs are the run's documentation
+// files, which are never read as includes. For the committer alone, Written
+// (the files this run wrote, never read either) and Committer, with which
+// the system out of descriptors at an include's open ends the run.
 struct IncludePlace {
   const OsFolder* Root = nullptr;
   std::string_view Below;
   const OsFolder* SourceFolder = nullptr;
   const std::vector<OsFolder>* Dirs = nullptr;
+  const DocFiles* Docs = nullptr;
+  const FileIdSet* Written = nullptr;
+  bool Committer = false;
 };
 
 // The place for the sources of the listed folder F of L, to a role that
-// holds that folder as Source; Dirs are the -I folders.
+// holds that folder as Source; Dirs are the -I folders, Docs the run's
+// documentation files.
 IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const OsFolder& Source,
-                            const std::vector<OsFolder>& Dirs);
+                            const std::vector<OsFolder>& Dirs, const DocFiles* Docs);
 
 // Why an include was not followed.
 enum class IncludeWhy : std::uint8_t {
@@ -49,6 +57,9 @@ enum class IncludeWhy : std::uint8_t {
   kUnreadable,  // it could not be opened (System says why)
   kTooDeep,     // it would be one level more than kMaxIncludeDepth
   kCycle,       // it is a file already being read on the way to it
+  kDocument,    // it is a documentation file of this run, written or to be
+  kAbove,       // it climbs above every folder it is looked for in
+  kLinkOnWay,   // a folder on its way is a link (or no folder)
 };
 
 // An include not followed: the file that holds it (its name as its own
@@ -63,8 +74,19 @@ struct IncludeNote {
 
 // One look at a name: the folder (numbered as in IncludePlace), the path
 // below it, and what was there; for the file read, its stamp when opened.
+// kDocument: a documentation file of the run, decided before any look at
+// the file itself; kLinkOnWay: a folder on the way is a link or no folder.
 struct IncludeLook {
-  enum What : std::uint8_t { kNoFolder, kAbsent, kFolder, kRegular, kLink, kOther };
+  enum What : std::uint8_t {
+    kNoFolder,
+    kLinkOnWay,
+    kAbsent,
+    kFolder,
+    kRegular,
+    kLink,
+    kOther,
+    kDocument
+  };
   std::uint32_t Base = 0;
   std::string Path;
   What Is = kAbsent;
@@ -73,10 +95,12 @@ struct IncludeLook {
 
 // What following a source's includes gave besides its lines. Short: a look
 // or an open failed for want of descriptors or memory, no fault of the tree.
+// Unopened: the notes of includes that could not be opened (kUnreadable).
 struct IncludeReport {
   std::vector<IncludeNote> Notes;
   std::vector<IncludeLook> Looks;
   bool Short = false;
+  std::size_t Unopened = 0;
 };
 
 // True when every look of R, made again in P now, sees the same.
@@ -111,6 +135,9 @@ class IncludeReader {
   // Closes the includes still open, checked, and hands over the report.
   void Finish(IncludeReport& Out);
   void Abandon();  // closes the includes still open unchecked
+  // The include, as its directive names it, whose open ended the run (for
+  // the committer: the system out of descriptors); "" when none did.
+  const std::string& EndedAt() const { return ended_at_; }
 
  private:
   // One file being read: the run of its whole lines taken and not yet handed
@@ -125,6 +152,8 @@ class IncludeReader {
   };
   bool Follow(std::string_view Name);  // true when the include is now being read
   void Note(std::string_view Name, IncludeWhy Why, int System = 0);
+  // The system was short of descriptors or memory with E at the include Name.
+  void ShortOf(const OsError& E, std::string_view Name);
   void Pop();
   std::size_t LineOf(const Level& L) const;
 
@@ -136,6 +165,7 @@ class IncludeReader {
   IncludeReport report_;
   std::string_view line_;
   bool have_line_ = false;
+  std::string ended_at_;
   std::size_t cut_lines_ = 0, first_cut_ = 0;  // of the included files
 };
 

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "lib/exitcode.h"
 #include "lib/foldedindex.h"
 #include "lib/namematch.h"
 #include "os/processors.h"
@@ -458,12 +457,8 @@ OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below, char Sep
   return To;
 }
 
-OsError NotTheFolderListed() {
-  return {exitcode::kPathNotFound, kNotTheFolderListed};
-}
-
 OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed) {
-  if (!F.Error && F.Folder.Id() != Listed) return {{}, NotTheFolderListed()};
+  if (!F.Error && F.Folder.Id() != Listed) return {{}, OsError::NotTheFolderListed()};
   return F;
 }
 
@@ -502,7 +497,7 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
     error_ = way_.Enter(*from_, Name, Sep);
   });
   if (!error_ && Folder.BelowSize > 0 && way_.End(*from_).Id() != Folder.Id)
-    error_ = NotTheFolderListed();
+    error_ = OsError::NotTheFolderListed();
   if (error_) {
     way_.Clear();
     root_at_ = ~std::size_t{0};

@@ -148,9 +148,8 @@ OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below,
                           char Sep = DirSeparators()[0]);
 
 // F, when it is the folder listed as Listed; else the error that the folder
-// found there is no longer that one (3, NotTheFolderListed).
+// found there is no longer that one (OsError::NotTheFolderListed).
 OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed);
-OsError NotTheFolderListed();
 
 // The listed folder of the matches at work, for one role (a reader or the
 // committer): entered from its specification's folder as the listing holds

@@ -18,9 +18,11 @@
 class SourceReader : public Preparer {
  public:
   // Prepares documents in the text Ends, as the run writes them; with
-  // IncludeDirs, the -I folders, following includes as the run does.
-  SourceReader(const Listing& L, LineEnds Ends, const std::vector<OsFolder>* IncludeDirs = nullptr)
-      : listing_(L), include_dirs_(IncludeDirs) {
+  // IncludeDirs, the -I folders, following includes as the run does, never
+  // into Docs, the run's documentation files.
+  SourceReader(const Listing& L, LineEnds Ends, const std::vector<OsFolder>* IncludeDirs = nullptr,
+               const DocFiles* Docs = nullptr)
+      : listing_(L), include_dirs_(IncludeDirs), docs_(Docs) {
     fo_.SetEnds(Ends);
   }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
@@ -31,6 +33,7 @@ class SourceReader : public Preparer {
   TextIn fi_{kSourceUnit};
   TextOut fo_{kDocUnit, 4096};
   const std::vector<OsFolder>* include_dirs_;
+  const DocFiles* docs_;
   IncludeReader includes_;
 };
 

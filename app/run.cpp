@@ -111,6 +111,8 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
     R.Con.Write(SkipWords(C.Why));
   }
   R.Con.WriteLn();
+  // --strict counts an include that could not be opened: its file is short.
+  R.NotDone += C.Unopened;
   if (C.Why != Skip::kNone) {
     ++R.NotDone;
     // Quiet, the skip is said on standard error instead, so that no unit
@@ -142,10 +144,13 @@ void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
   R.Guard.Written.Reserve(Found.Names.size());
   // Readers ahead, when the machine lends them; the run commits every file.
   const std::vector<OsFolder>* Dirs = R.Options.Includes ? &R.IncludeDirs : nullptr;
+  // Every role knows the run's documentation files before the first is
+  // written, so that none of them is read as an include.
+  if (R.Options.Includes) R.Docs.Make(Found, R.Dest.Root(), R.Dest.RootId());
   const std::size_t Readers = ReadersFor(Found, R.Options.Includes);
   HoldWays(R, Readers);
-  ReadAhead Ahead(Found.Names.size(), Readers, [&Found, Ends = R.FO.Ends(), Dirs] {
-    return std::make_unique<SourceReader>(Found, Ends, Dirs);
+  ReadAhead Ahead(Found.Names.size(), Readers, [&Found, Ends = R.FO.Ends(), Dirs, Docs = &R.Docs] {
+    return std::make_unique<SourceReader>(Found, Ends, Dirs, Docs);
   });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
@@ -249,7 +254,7 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
                                  : R.Place.Spec < R.Found.Specs.size()
                                      ? std::string_view(R.Found.Specs[R.Place.Spec].Dir)
                                      : "";
-    SayAboutError(E, R.Place.Source, R.Place.Dest, Dir, Say);
+    SayAboutError(E, {R.Place.Source, R.Place.Include}, R.Place.Dest, Dir, Say);
     return E.Code;
   }
 }

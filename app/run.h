@@ -15,6 +15,7 @@
 
 #include "app/destination.h"
 #include "app/diagnostics.h"
+#include "app/docfiles.h"
 #include "app/extractor.h"
 #include "app/includes.h"
 #include "app/listing.h"
@@ -33,6 +34,7 @@ struct RunOptions {
 // The files at work, named for the words beside a run-time error.
 struct ErrorPlace {
   std::string Source, Dest;
+  std::string Include;   // the source's include whose open failed, as its directive names it
   std::size_t Spec = 0;  // the specification at work
   std::string Folder;    // the folder whose listing failed, when not the specification's
 };
@@ -64,6 +66,7 @@ struct Run {
   // the whole run, and the committer's reader of includes.
   std::vector<OsFolder> IncludeDirs;
   IncludeReader Includes;
+  DocFiles Docs;  // the documentation files of the listing, which no include may be
   TextOut FO{kDocUnit, kDocBuffer};
   // Room for a name as shown and a line for people, kept for the whole run
   // so that a file costs no allocation for them.

@@ -38,14 +38,18 @@ bool IsAbsoluteName(std::string_view Name) {
   return (!Name.empty() && IsSeparator(Name[0])) || (Name.size() >= 2 && Name[1] == ':');
 }
 
-bool PathBelow(std::string_view Below, std::string_view Name, std::string& Path) {
+bool PathBelow(std::string_view Below, std::string_view Name, std::string& Path, bool* Climbs) {
   Path.clear();
+  if (Climbs != nullptr) *Climbs = false;
   if (Name.empty() || IsSeparator(Name.back())) return false;
   std::size_t Last = Name.size();
   while (Last > 0 && !IsSeparator(Name[Last - 1])) --Last;
   std::string_view File = Name.substr(Last);
   if (File == "." || File == "..") return false;
-  if (!AddParts(Below, Path) || !AddParts(Name.substr(0, Last), Path)) return false;
+  if (!AddParts(Below, Path) || !AddParts(Name.substr(0, Last), Path)) {
+    if (Climbs != nullptr) *Climbs = true;
+    return false;
+  }
   Path.append(File);
   return true;
 }

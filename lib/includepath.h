@@ -17,9 +17,11 @@ bool IsAbsoluteName(std::string_view Name);
 // The path of Name below the held folder, for a name looked for in the
 // folder Below below it (folder names each followed by / or \, "" for the
 // held folder itself): the folders and the file's name, each folder followed
-// by '/'. False when the path would climb above the held folder, or names no
-// file (it ends in a separator, . or ..).
-bool PathBelow(std::string_view Below, std::string_view Name, std::string& Path);
+// by '/'. False when the path would climb above the held folder (then
+// *Climbs, when given, is set), or names no file (it ends in a separator, .
+// or ..).
+bool PathBelow(std::string_view Below, std::string_view Name, std::string& Path,
+               bool* Climbs = nullptr);
 
 // The part of Path up to its last '/' and the rest: the folder and the name.
 std::string_view FolderOfPath(std::string_view Path);

@@ -10,6 +10,7 @@ TEST(PathBelow, JoinsTheNameToItsFolderWithoutClimbingAboveTheHeldOne) {
     std::string Below, Name;
     bool Ok;
     std::string Path;
+    bool Climbs = false;
   } Cases[] = {
       {"", "x.inc", true, "x.inc"},
       {"rtl/unix/", "x.inc", true, "rtl/unix/x.inc"},
@@ -18,9 +19,9 @@ TEST(PathBelow, JoinsTheNameToItsFolderWithoutClimbingAboveTheHeldOne) {
       {"rtl/unix/", "..\\..\\x.inc", true, "x.inc"},
       {"rtl/", "./a//b/./x.inc", true, "rtl/a/b/x.inc"},
       {"a/", "b/../../c/x.inc", true, "c/x.inc"},
-      {"rtl/", "../../x.inc", false, ""},
-      {"", "../x.inc", false, ""},
-      {"a/", "b/../../../x.inc", false, ""},
+      {"rtl/", "../../x.inc", false, "", true},
+      {"", "../x.inc", false, "", true},
+      {"a/", "b/../../../x.inc", false, "", true},
       {"", "inc/", false, ""},
       {"", "inc/..", false, ""},
       {"", ".", false, ""},
@@ -28,7 +29,9 @@ TEST(PathBelow, JoinsTheNameToItsFolderWithoutClimbingAboveTheHeldOne) {
   };
   for (const Case& C : Cases) {
     std::string Path = "left over";
-    EXPECT_EQ(PathBelow(C.Below, C.Name, Path), C.Ok) << C.Below << " + " << C.Name;
+    bool Climbs = !C.Climbs;
+    EXPECT_EQ(PathBelow(C.Below, C.Name, Path, &Climbs), C.Ok) << C.Below << " + " << C.Name;
+    EXPECT_EQ(Climbs, C.Climbs) << C.Below << " + " << C.Name;
     if (C.Ok) {
       EXPECT_EQ(Path, C.Path) << C.Below << " + " << C.Name;
     }

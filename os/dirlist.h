@@ -36,4 +36,8 @@ OsListed OsListFolder(const OsFolder& F, const EntryWanted& Wanted, const EntryE
 // "\", "/" and ":" on Windows. The first is the one the tool writes.
 std::string_view DirSeparators();
 
+// True where the file system takes names that differ only in ASCII letter
+// case for one name (Windows); false on POSIX.
+bool NamesFoldCase();
+
 #endif  // TREVANT_OS_DIRLIST_H_

@@ -41,6 +41,10 @@ std::string_view DirSeparators() {
   return "/";
 }
 
+bool NamesFoldCase() {
+  return false;
+}
+
 // The folder is read through a copy of the held descriptor (a folder that
 // may be read but not searched cannot be opened again through "."), from
 // its start whatever an earlier listing left.

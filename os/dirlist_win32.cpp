@@ -37,6 +37,10 @@ std::string_view DirSeparators() {
   return "\\/:";
 }
 
+bool NamesFoldCase() {
+  return true;
+}
+
 // Every entry is asked for ("*", long names only), so that the tool's own
 // rule decides what matches, exactly as on other systems; the folder's full
 // \\?\ form makes device names and trailing dots or spaces ordinary names.

@@ -42,3 +42,7 @@ int DosErrorFromErrno(int Err, IoOp Op) {
       return exitcode::kHardwareFailure;
   }
 }
+
+int DosFolderErrorFromErrno(int Err) {
+  return Err == ENOENT ? exitcode::kPathNotFound : DosErrorFromErrno(Err, kOpOpen);
+}

@@ -7,5 +7,8 @@
 #include "lib/runerror.h"
 
 int DosErrorFromErrno(int Err, IoOp Op);
+// The same for a folder opened or entered: a folder that is gone is a path
+// not found (3), as DOS says of any missing folder on a path.
+int DosFolderErrorFromErrno(int Err);
 
 #endif  // TREVANT_OS_ERRNOMAP_POSIX_H_

@@ -43,3 +43,7 @@ int DosErrorFromLastError(std::uint32_t Err) {
       return exitcode::kHardwareFailure;
   }
 }
+
+int DosFolderErrorFromLastError(std::uint32_t Err) {
+  return Err == ERROR_FILE_NOT_FOUND ? exitcode::kPathNotFound : DosErrorFromLastError(Err);
+}

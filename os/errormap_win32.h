@@ -7,5 +7,8 @@
 #include <cstdint>
 
 int DosErrorFromLastError(std::uint32_t Err);
+// The same for a folder opened or entered: a folder that is gone is a path
+// not found (3), as DOS says of any missing folder on a path.
+int DosFolderErrorFromLastError(std::uint32_t Err);
 
 #endif  // TREVANT_OS_ERRORMAP_WIN32_H_

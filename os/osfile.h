@@ -16,25 +16,12 @@
 #include <string_view>
 #include <utility>
 
+#include "lib/exitcode.h"
 #include "lib/fileidset.h"
 #include "lib/runerror.h"
 
 using OsHandle = std::intptr_t;
 inline constexpr OsHandle kNoHandle = -1;
-
-// A failed call: Code, the DOS error number it stands for (0: none), and
-// System, the system's own code for it (errno or GetLastError) or one of the
-// tool's reasons below, which OsErrorText puts in words.
-struct OsError {
-  int Code = 0;
-  int System = 0;
-  explicit operator bool() const { return Code != 0; }
-};
-
-// The run-time error of a failed call on the file Unit in the operation Op.
-inline RunError RunErrorAt(OsError E, FileUnit Unit, IoOp Op) {
-  return {E.Code, Unit, Op, E.System};
-}
 
 // Reasons the system does not give itself.
 inline constexpr int kNotARegularFile =
@@ -44,6 +31,40 @@ inline constexpr int kMoreThanOneName = -3;  // a file with a second name, which
 inline constexpr int kNotTheFileSeen = -4;   // a name that led to another file when it was opened
 inline constexpr int kNotAFolder = -5;  // a folder on the way that is a link or a file once opened
 inline constexpr int kNotTheFolderListed = -6;  // a folder that is no longer the one listed
+
+// A failed call: Code, the DOS error number it stands for (0: none), and
+// System, the system's own code for it (errno or GetLastError) or one of the
+// tool's reasons above, which OsErrorText puts in words. The system's codes
+// get their numbers from the one table of the platform (os/errnomap_posix,
+// os/errormap_win32); the tool's reasons only from the named constructors
+// here, so that those two places are the only ones where a number is chosen.
+struct OsError {
+  int Code = 0;
+  int System = 0;
+  explicit operator bool() const { return Code != 0; }
+
+  // A file that is no regular file once open: the file that matched is gone (2).
+  static OsError NotARegularFile() { return {exitcode::kFileNotFound, kNotARegularFile}; }
+  // A write that wrote nothing: the disk is full (101).
+  static OsError WriteIncomplete() { return {exitcode::kDiskFull, kWriteIncomplete}; }
+  // A file to be written over that has a second name: access denied (5).
+  static OsError MoreThanOneName() { return {exitcode::kAccessDenied, kMoreThanOneName}; }
+  // A name that led to another file than the one looked at: for a file to be
+  // read, the file looked at is gone (2); for one to be written, access
+  // denied (5).
+  static OsError NotTheFileSeen(IoOp Op) {
+    return {Op == kOpCreate ? exitcode::kAccessDenied : exitcode::kFileNotFound, kNotTheFileSeen};
+  }
+  // A folder on the way that is a link or no folder: the path is not found (3).
+  static OsError NotAFolder() { return {exitcode::kPathNotFound, kNotAFolder}; }
+  // A folder that is no longer the one listed: the path is not found (3).
+  static OsError NotTheFolderListed() { return {exitcode::kPathNotFound, kNotTheFolderListed}; }
+};
+
+// The run-time error of a failed call on the file Unit in the operation Op.
+inline RunError RunErrorAt(OsError E, FileUnit Unit, IoOp Op) {
+  return {E.Code, Unit, Op, E.System};
+}
 
 // True when E is the system out of descriptors or memory: no fault of the
 // file or folder at hand, so never a reason to pass over it.

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "lib/exitcode.h"
 #include "os/errnomap_posix.h"
 #include "os/osfile.h"
 
@@ -15,6 +14,11 @@ namespace {
 
 OsError Fail(int Err, IoOp Op) {
   return {DosErrorFromErrno(Err, Op), Err};
+}
+
+// A folder that could not be opened or entered.
+OsError FolderFail(int Err) {
+  return {DosFolderErrorFromErrno(Err), Err};
 }
 
 // The descriptor names are taken relative to: the folder's, or the current
@@ -78,7 +82,7 @@ void OsFile::Abandon() {
 OsOpenedFolder OsOpenFolder(std::string_view Path) {
   std::string P(Path.empty() ? "." : Path);
   int Fd = ::open(P.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Fd < 0) return {{}, Fail(errno, kOpOpen)};
+  if (Fd < 0) return {{}, FolderFail(errno)};
   return FolderOn(Fd, kOpOpen);
 }
 
@@ -87,8 +91,8 @@ OsOpenedFolder OsEnterFolder(const OsFolder& In, std::string_view Name) {
                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (Fd < 0) {
     int Err = errno;
-    OsError E = Fail(Err, kOpOpen);
-    if (Err == ELOOP || Err == ENOTDIR) E.System = kNotAFolder;
+    OsError E = FolderFail(Err);
+    if (Err == ELOOP || Err == ENOTDIR) E = OsError::NotAFolder();
     return {{}, E};
   }
   return FolderOn(Fd, kOpOpen);
@@ -108,7 +112,7 @@ OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name) {
   if (Fd < 0) {
     int Err = errno;
     R.Error = Fail(Err, kOpOpen);
-    if (Err == ENXIO) R.Error.System = kNotARegularFile;
+    if (Err == ENXIO) R.Error = OsError::NotARegularFile();
     return R;
   }
   OsFile F(Fd);
@@ -116,7 +120,7 @@ OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name) {
   if (::fstat(Fd, &St) != 0) {
     R.Error = Fail(errno, kOpOpen);
   } else if (!S_ISREG(St.st_mode)) {
-    R.Error = {exitcode::kFileNotFound, kNotARegularFile};
+    R.Error = OsError::NotARegularFile();
   } else {
     R.File = std::move(F);
     R.Stamp = StampOf(St);
@@ -159,7 +163,7 @@ OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileI
   if (Fd < 0) {
     int Err = errno;
     R.Error = Fail(Err, kOpCreate);
-    if (Err == ENXIO) R.Error.System = kNotTheFileSeen;
+    if (Err == ENXIO) R.Error = OsError::NotTheFileSeen(kOpCreate);
     return R;
   }
   OsFile F(Fd);
@@ -167,9 +171,9 @@ OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileI
   if (::fstat(Fd, &St) != 0) {
     R.Error = Fail(errno, kOpCreate);
   } else if (!S_ISREG(St.st_mode) || IdOf(St) != Seen) {
-    R.Error = {exitcode::kAccessDenied, kNotTheFileSeen};
+    R.Error = OsError::NotTheFileSeen(kOpCreate);
   } else if (St.st_nlink > 1) {
-    R.Error = {exitcode::kAccessDenied, kMoreThanOneName};
+    R.Error = OsError::MoreThanOneName();
   } else if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) {
     R.Error = Fail(errno, kOpCreate);
   } else {
@@ -222,7 +226,7 @@ OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
       if (errno == EINTR) continue;
       return Fail(errno, kOpWrite);
     }
-    if (R == 0) return {exitcode::kDiskFull, kWriteIncomplete};
+    if (R == 0) return OsError::WriteIncomplete();
     Buf += R;
     N -= static_cast<std::size_t>(R);
   }

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "lib/exitcode.h"
 #include "lib/utf8.h"
 #include "os/errormap_win32.h"
 #include "os/osfile.h"
@@ -22,6 +21,12 @@ OsError Fail(DWORD Err) {
 
 OsError LastError() {
   return Fail(::GetLastError());
+}
+
+// A folder that could not be opened or entered.
+OsError FolderError() {
+  DWORD Err = ::GetLastError();
+  return {DosFolderErrorFromLastError(Err), static_cast<int>(Err)};
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -100,7 +105,7 @@ OsOpenedFolder FolderOn(HANDLE D, const std::wstring& Full, bool NoLink) {
   if (!::GetFileInformationByHandle(D, &Info) ||
       (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
       (NoLink && (Info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) || !IdOf(D, &Id))
-    return {{}, {exitcode::kPathNotFound, kNotAFolder}};
+    return {{}, OsError::NotAFolder()};
   return {OsFolder(std::move(H), Utf8FromUtf16(std::u16string(Full.begin(), Full.end())), Id), {}};
 }
 
@@ -142,7 +147,7 @@ OsOpenedFolder OsOpenFolder(std::string_view Path) {
   std::wstring Full = WideFilePath(Path, "");
   HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (D == INVALID_HANDLE_VALUE) return {{}, LastError()};
+  if (D == INVALID_HANDLE_VALUE) return {{}, FolderError()};
   return FolderOn(D, FinalPathOf(D, Full), false);
 }
 
@@ -152,7 +157,7 @@ OsOpenedFolder OsEnterFolder(const OsFolder& In, std::string_view Name) {
   HANDLE D = ::CreateFileW(Full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (D == INVALID_HANDLE_VALUE) return {{}, LastError()};
+  if (D == INVALID_HANDLE_VALUE) return {{}, FolderError()};
   return FolderOn(D, Full, true);
 }
 
@@ -175,7 +180,7 @@ OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name) {
   FileId Id;
   if (::GetFileType(F) != FILE_TYPE_DISK || !::GetFileInformationByHandle(F, &Info) ||
       (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IdOf(F, &Id)) {
-    R.Error = {exitcode::kFileNotFound, kNotARegularFile};
+    R.Error = OsError::NotARegularFile();
     return R;
   }
   R.File = std::move(File);
@@ -226,9 +231,9 @@ OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileI
     R.Error = LastError();
   } else if (::GetFileType(F) != FILE_TYPE_DISK || Id != Seen ||
              (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    R.Error = {exitcode::kAccessDenied, kNotTheFileSeen};
+    R.Error = OsError::NotTheFileSeen(kOpCreate);
   } else if (IsLink(Info)) {
-    R.Error = {exitcode::kAccessDenied, kMoreThanOneName};
+    R.Error = OsError::MoreThanOneName();
   } else if (!::SetEndOfFile(F)) {
     R.Error = LastError();
   } else {
@@ -276,7 +281,7 @@ OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   while (N > 0) {
     DWORD Chunk = N > (1u << 30) ? (1u << 30) : static_cast<DWORD>(N), Done = 0;
     if (!::WriteFile(AsHandle(H), Buf, Chunk, &Done, nullptr)) return LastError();
-    if (Done == 0) return {exitcode::kDiskFull, kWriteIncomplete};
+    if (Done == 0) return OsError::WriteIncomplete();
     Buf += Done;
     N -= Done;
   }
@@ -292,7 +297,7 @@ OsError WriteConsoleText(HANDLE H, std::u16string_view U) {
   while (Left > 0) {
     DWORD Chunk = Left > 16384 ? 16384 : static_cast<DWORD>(Left), Done = 0;
     if (!::WriteConsoleW(H, P, Chunk, &Done, nullptr)) return LastError();
-    if (Done == 0) return {exitcode::kDiskFull, kWriteIncomplete};
+    if (Done == 0) return OsError::WriteIncomplete();
     P += Done;
     Left -= Done;
   }

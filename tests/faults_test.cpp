@@ -106,34 +106,37 @@ TEST(Faults, Error2ASourceGoneBeforeItIsOpened) {
 }
 
 // The folder of the sources is held open: a folder renamed under the run
-// changes nothing. One below it that is no longer a folder when its turn
-// comes cannot be entered.
-TEST(Faults, Error3ASourceFolderThatIsNoLongerAFolder) {
+// changes nothing. One below it that is gone, or no longer a folder, when
+// its turn comes cannot be entered: the path is not found, as DOS says of a
+// missing folder.
+TEST(Faults, Error3ASourceFolderThatIsGoneOrNoLongerAFolder) {
   SKIP_ON_WINDOWS_SIDE("Wine cannot hold a folder against a rename made from Linux");
-  TempDir Dir;
-  ::mkdir((Dir / "src").c_str(), 0755);
-  ::mkdir((Dir / "src/a").c_str(), 0755);
-  ::mkdir((Dir / "src/b").c_str(), 0755);
-  ::mkdir((Dir / "out").c_str(), 0755);
-  MakeManyUnits(Dir / "src/a", kUnit);
-  WriteFile(Dir / "src/b/B.PAS", kUnit);
-  RunOptions O;
-  O.cwd = Dir / "out";
-  O.args = {"-r", "../src/*.PAS"};
-  RunResult R = RunUntilBlocked(O, [&](int) {
-    ::rename((Dir / "src").c_str(), (Dir / "moved").c_str());
-    ::rename((Dir / "moved/b").c_str(), (Dir / "b-moved").c_str());
-    WriteFile(Dir / "moved/b", "a file where the folder was");
-  });
-  EXPECT_EQ(R.exit_code, 3);
-  std::string Tail =
-      "a/U12999.PAS -=> a/U12999.INT  Functions/Procedures:1\r\n"
-      "b/B.PAS -=> b/B.INTRuntime error 003 at 0001:0001.\r\n";
-  ASSERT_GE(R.out.size(), Tail.size());
-  EXPECT_EQ(R.out.substr(R.out.size() - Tail.size()), Tail);
-  EXPECT_EQ(ListDir(Dir / "out/a").size(), 3000u);
-  EXPECT_EQ(ReadFile(Dir / "out/a/U12999.INT"), kUnitDoc);
-  EXPECT_EQ(ListDir(Dir / "out"), std::vector<std::string>{"a"});
+  for (bool File : {true, false}) {
+    TempDir Dir;
+    ::mkdir((Dir / "src").c_str(), 0755);
+    ::mkdir((Dir / "src/a").c_str(), 0755);
+    ::mkdir((Dir / "src/b").c_str(), 0755);
+    ::mkdir((Dir / "out").c_str(), 0755);
+    MakeManyUnits(Dir / "src/a", kUnit);
+    WriteFile(Dir / "src/b/B.PAS", kUnit);
+    RunOptions O;
+    O.cwd = Dir / "out";
+    O.args = {"-r", "../src/*.PAS"};
+    RunResult R = RunUntilBlocked(O, [&](int) {
+      ::rename((Dir / "src").c_str(), (Dir / "moved").c_str());
+      ::rename((Dir / "moved/b").c_str(), (Dir / "b-moved").c_str());
+      if (File) WriteFile(Dir / "moved/b", "a file where the folder was");
+    });
+    EXPECT_EQ(R.exit_code, 3) << File;
+    std::string Tail =
+        "a/U12999.PAS -=> a/U12999.INT  Functions/Procedures:1\r\n"
+        "b/B.PAS -=> b/B.INTRuntime error 003 at 0001:0001.\r\n";
+    ASSERT_GE(R.out.size(), Tail.size());
+    EXPECT_EQ(R.out.substr(R.out.size() - Tail.size()), Tail) << File;
+    EXPECT_EQ(ListDir(Dir / "out/a").size(), 3000u);
+    EXPECT_EQ(ReadFile(Dir / "out/a/U12999.INT"), kUnitDoc);
+    EXPECT_EQ(ListDir(Dir / "out"), std::vector<std::string>{"a"});
+  }
 }
 
 TEST(Faults, Error4TooManyOpenFiles) {

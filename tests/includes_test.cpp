@@ -3,6 +3,7 @@
 // what cannot be followed is kept and said; the run without -i is as before;
 // readers ahead give what the run would read at each file's turn.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,14 @@ std::string Kept(const std::string& Source, const std::string& Where, const std:
 
 const std::string kNotFound =
     "was not found in the folder of the file that holds it, the source's folder or a folder of -I";
+const std::string kAbove =
+    "climbs above the folders it is looked for in (the specification's folder and those of -I), "
+    "which the run does not leave";
+const std::string kLinkOnWay =
+    "passes through a link or a file where a folder should be, which is not followed";
+const std::string kDocument =
+    "is a documentation file of this run (the one being written, or one it wrote or will write), "
+    "which is never read";
 
 // A unit whose interface includes a file of its folder, which includes one
 // found only through -I (in Unix text, named in upper case without its
@@ -159,7 +168,7 @@ TEST(Includes, WhatCannotBeFollowedIsSaidAndKept) {
   std::vector<std::string> Err = ErrLines(R.err);
   std::vector<std::string> Want = {
       Kept("A.PAS", "2", "missing.inc", kNotFound),
-      Kept("A.PAS", "3", "../up.inc", kNotFound),
+      Kept("A.PAS", "3", "../up.inc", kAbove),
       Kept("A.PAS", "4", "/abs.inc",
            "names a root or a drive, and includes are looked for only in folders"),
       Kept("A.PAS", "2 of " + Quote("loop.inc"), "self.inc",
@@ -175,7 +184,7 @@ TEST(Includes, WhatCannotBeFollowedIsSaidAndKept) {
              Kept("B.PAS", "3", "link.inc",
                   "is a link (a symbolic link or a file of more than one name), which is not "
                   "followed"),
-             Kept("B.PAS", "4", "linked/x.inc", kNotFound)})
+             Kept("B.PAS", "4", "linked/x.inc", kLinkOnWay)})
       Want.push_back(L);
   }
   EXPECT_EQ(Err, Want);
@@ -242,4 +251,124 @@ TEST(Includes, WhatAReaderReadIsWhatTheRunReadsAtTheFilesTurn) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(ReadFile(Dir / "B.INT"), Dos({"UNIT B;", "X IN FRONT;"}));
   EXPECT_EQ(ReadFile(Dir / "C.INT"), Dos({"UNIT C;", "Y SAVED ANEW;"}));
+}
+
+// A documentation file of the run is never read as an include, whether it
+// exists yet or not, was written already or is to be written, found in the
+// source's folder or through -I: its directive line is kept and a note names
+// it, so the file neither empties itself, nor reads what the run writes into
+// it, nor depends on whether a reader looked before the create.
+TEST(Includes, ADocumentationFileOfTheRunIsNeverReadAsAnInclude) {
+  TempDir Dir;
+  // X includes its own documentation file, which does not exist yet, after
+  // an interface that passes the file's buffer; Y its own, hand-written
+  // before the run; A that of a later unit, B; C that of an earlier one, A.
+  std::vector<std::string> Big = {"UNIT X;"};
+  for (int I = 0; I < 16000; ++I) Big.push_back(Numbered("PROCEDURE Procedure", I, ";"));
+  std::vector<std::string> X = Big;
+  X.insert(X.begin() + 1, "INTERFACE");
+  X.insert(X.end(), {"{$I X.INT}", "IMPLEMENTATION"});
+  WriteFile(Dir / "X.PAS", Dos(X));
+  WriteFile(Dir / "Y.PAS", Dos({"UNIT Y;", "{$I Y.INT}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "Y.INT", Dos({"PROCEDURE WrittenByHand;"}));
+  WriteFile(Dir / "A.PAS", Dos({"UNIT A;", "{$I B.INT}", "{$I ok.inc}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "ok.inc", Dos({"OK;"}));
+  WriteFile(Dir / "B.PAS", Dos({"UNIT B;", "IMPLEMENTATION"}));
+  WriteFile(Dir / "C.PAS", Dos({"UNIT C;", "{$I A.INT}", "IMPLEMENTATION"}));
+  RunResult R = RunIn(Dir.path(), {"-i", "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") + Line("B.PAS", "B.INT") +
+                       Line("C.PAS", "C.INT") + Line("X.PAS", "X.INT") + Line("Y.PAS", "Y.INT") +
+                       Totals(0));
+  Big.push_back("{$I X.INT}");
+  EXPECT_EQ(ReadFile(Dir / "X.INT"), Dos(Big));
+  EXPECT_EQ(ReadFile(Dir / "Y.INT"), Dos({"UNIT Y;", "{$I Y.INT}"}));
+  EXPECT_EQ(ReadFile(Dir / "A.INT"), Dos({"UNIT A;", "{$I B.INT}", "OK;"}));
+  EXPECT_EQ(ReadFile(Dir / "C.INT"), Dos({"UNIT C;", "{$I A.INT}"}));
+  EXPECT_EQ(ErrLines(R.err), (std::vector<std::string>{
+                                 Kept("A.PAS", "2", "B.INT", kDocument),
+                                 Kept("C.PAS", "2", "A.INT", kDocument),
+                                 Kept("X.PAS", "16003", "X.INT", kDocument),
+                                 Kept("Y.PAS", "2", "Y.INT", kDocument),
+                             }));
+
+  // Over a tree into -o, a documentation folder named by -I: its file of a
+  // unit of this run is not read, another file there is.
+  TempDir T;
+  for (const char* D : {"src", "src/sub", "doc", "doc/sub"}) ::mkdir((T / D).c_str(), 0755);
+  WriteFile(T / "src/sub/D.PAS", Dos({"UNIT D;", "{$I D.INT}", "{$I E.INT}", "IMPLEMENTATION"}));
+  WriteFile(T / "doc/sub/D.INT", Dos({"OLD D;"}));
+  WriteFile(T / "doc/sub/E.INT", Dos({"E BY HAND;"}));
+  RunResult Tree = RunIn(T.path(), {"-r", "-o", "doc", "-I", "doc/sub", "src/*.PAS"});
+  EXPECT_EQ(Tree.exit_code, 0);
+  EXPECT_EQ(ReadFile(T / "doc/sub/D.INT"), Dos({"UNIT D;", "{$I D.INT}", "E BY HAND;"}));
+  const std::string Source = WindowsSide() ? "src/sub\\D.PAS" : "src/sub/D.PAS";
+  EXPECT_EQ(ErrLines(Tree.err), std::vector<std::string>{Kept(Source, "2", "D.INT", kDocument)});
+}
+
+// The system out of descriptors at an include ends the run with error 4, as
+// at a listing, and names the include: the documentation would be short for
+// no fault of the tree. With the descriptors lent, the same run is whole.
+TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
+  SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
+  TempDir Dir;
+  for (int I = 1; I < 16; ++I)
+    WriteFile(Dir / Numbered("d", I, ".inc"),
+              Dos({Numbered("D", I, ";"), Numbered("{$I d", I + 1, ".inc}")}));
+  WriteFile(Dir / "d16.inc", Dos({"D16;"}));
+  WriteFile(Dir / "A.PAS", Dos({"UNIT A;", "IMPLEMENTATION"}));
+  WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{$I d1.inc}", "IMPLEMENTATION"}));
+  std::vector<std::string> Whole = {"UNIT U;"};
+  for (int I = 1; I <= 16; ++I) Whole.push_back(Numbered("D", I, ";"));
+  for (int Limit : {12, 64}) {
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"-i", "-s", "*.PAS"};
+    O.in_child = [Limit] {
+      ::close_range(3, ~0u, 0);
+      struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
+      ::setrlimit(RLIMIT_NOFILE, &L);
+    };
+    RunResult R = RunTool(O);
+    if (Limit == 64) {
+      EXPECT_EQ(R.exit_code, 0) << R.err;
+      EXPECT_EQ(ReadFile(Dir / "U.INT"), Dos(Whole));
+      continue;
+    }
+    EXPECT_EQ(R.exit_code, 4);
+    EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") +
+                         "U.PAS -=> U.INTRuntime error 004 at 0001:0001.\r\n");
+    std::vector<std::string> Err = ErrLines(R.err);
+    ASSERT_EQ(Err.size(), 1u) << R.err;
+    EXPECT_TRUE(Err[0].starts_with("trevant: U.PAS: the include 'd")) << Err[0];
+    EXPECT_TRUE(Err[0].ends_with(".inc': cannot open: Too many open files")) << Err[0];
+  }
+}
+
+// Any other include that cannot be opened stays a note, and --strict counts
+// it: the documentation file lacks what the include holds.
+TEST(Includes, StrictCountsAnIncludeThatCannotBeOpened) {
+  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
+  TempDir Dir;
+  WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{$I secret.inc}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "V.PAS", Dos({"UNIT V;", "IMPLEMENTATION"}));
+  WriteFile(Dir / "secret.inc", Dos({"SECRET;"}));
+  ::chmod((Dir / "secret.inc").c_str(), 0);
+  const std::string Tool = OpenToAll(Dir);
+  for (const char* Strict : {"-i", "-is", "-iqs"}) {
+    RunOptions O;
+    O.binary = Tool;
+    O.cwd = Dir.path();
+    O.args = {Strict, "*.PAS"};
+    O.in_child = BecomeNobody;
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, std::string(Strict) == "-i" ? 0 : 1) << Strict;
+    EXPECT_EQ(ReadFile(Dir / "U.INT"), Dos({"UNIT U;", "{$I secret.inc}"})) << Strict;
+    if (std::string(Strict) != "-iqs") {
+      EXPECT_TRUE(R.err.starts_with("trevant: U.PAS: line 2: the include " + Quote("secret.inc") +
+                                    " cannot be opened: "))
+          << R.err;
+    }
+  }
+  ::chmod((Dir / "secret.inc").c_str(), 0644);
 }

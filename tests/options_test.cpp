@@ -205,11 +205,16 @@ TEST(Options, AnOutputFolderIsTheFolderNamedAndNothingBelowIt) {
   EXPECT_EQ(ReadFile(Dir / "real/A.INT"), kUnitDoc);
   EXPECT_TRUE(ListDir(Dir / "theirs").empty());
 
-  R = RunIn(Dir.path(), {"-o", "file/doc", "src/*.PAS"});
-  EXPECT_EQ(R.exit_code, 3);
-  EXPECT_EQ(R.out, Banner() + "Runtime error 003 at 0002:0002.\r\n");
-  EXPECT_EQ(R.err,
-            "trevant: file/doc: cannot create: A folder on the way is a link or no folder\n");
+  // A file where the folder of -o or one above it would be: the path of the
+  // documentation files is not found, as DOS says of a path through a file.
+  for (const char* Out : {"file/doc", "file"}) {
+    R = RunIn(Dir.path(), {"-o", Out, "src/*.PAS"});
+    EXPECT_EQ(R.exit_code, 3) << Out;
+    EXPECT_EQ(R.out, Banner() + "Runtime error 003 at 0002:0002.\r\n") << Out;
+    EXPECT_EQ(R.err, "trevant: " + std::string(Out) +
+                         ": cannot create: A folder on the way is a link or no folder\n");
+  }
+  EXPECT_EQ(ReadFile(Dir / "file"), "x");
 }
 
 // --text=unix: the console and the documentation files end their lines in LF
