@@ -43,9 +43,11 @@ void DocFiles::Make(const Listing& L, const OsFolder& Root, const FileId& RootId
 // entered from the root as it is now, is compared with In by identity.
 bool DocFiles::Holds(const OsFolder& In, std::string_view Name) const {
   if (entries_.empty()) return false;
-  const std::string Key = Compared(Name, fold_);
+  std::string Folded;
+  if (fold_) Folded = Compared(Name, true);
+  const std::string_view Key = fold_ ? std::string_view(Folded) : Name;
   auto At = std::lower_bound(entries_.begin(), entries_.end(), Key,
-                             [](const Entry& E, const std::string& K) { return E.Name < K; });
+                             [](const Entry& E, std::string_view K) { return E.Name < K; });
   for (; At != entries_.end() && At->Name == Key; ++At) {
     const std::string_view Below = listing_->BelowOf(listing_->Folders[At->Folder]);
     if (Below.empty()) {

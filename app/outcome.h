@@ -1,7 +1,8 @@
 // The exit status of a run that ended without a run-time error: 0, and with
 // --strict 1 when something it was asked for was not documented (a
 // specification that matched nothing, a folder that could not be listed, a
-// match skipped). A run-time error keeps its own number.
+// match skipped, an include that could not be opened). A run-time error
+// keeps its own number.
 #ifndef TREVANT_APP_OUTCOME_H_
 #define TREVANT_APP_OUTCOME_H_
 

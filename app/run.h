@@ -58,9 +58,11 @@ struct Run {
   // How the documentation folders' root is named before a path on the
   // console: empty for the current folder, the -o folder and a separator.
   std::string DocPrefix;
-  std::size_t NotDone = 0;  // what --strict counts: no match, a folder not listed, a skip
-  SourceFolder Sources;     // the listed folder of the source at work
-  Destination Dest;         // and its documentation folder
+  // What --strict counts: no match, a folder not listed, a skip, an include
+  // that could not be opened.
+  std::size_t NotDone = 0;
+  SourceFolder Sources;  // the listed folder of the source at work
+  Destination Dest;      // and its documentation folder
   TextIn FI{kSourceUnit};
   // With includes followed: the -I folders that could be opened, held for
   // the whole run, and the committer's reader of includes.

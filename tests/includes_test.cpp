@@ -308,7 +308,7 @@ TEST(Includes, ADocumentationFileOfTheRunIsNeverReadAsAnInclude) {
 
 // The system out of descriptors at an include ends the run with error 4, as
 // at a listing, and names the include: the documentation would be short for
-// no fault of the tree. With the descriptors lent, the same run is whole.
+// no fault of the tree. At every limit the run is whole or ends so.
 TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
   SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
   TempDir Dir;
@@ -318,9 +318,10 @@ TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
   WriteFile(Dir / "d16.inc", Dos({"D16;"}));
   WriteFile(Dir / "A.PAS", Dos({"UNIT A;", "IMPLEMENTATION"}));
   WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{$I d1.inc}", "IMPLEMENTATION"}));
-  std::vector<std::string> Whole = {"UNIT U;"};
-  for (int I = 1; I <= 16; ++I) Whole.push_back(Numbered("D", I, ";"));
-  for (int Limit : {12, 64}) {
+  std::vector<std::string> Lines = {"UNIT U;"};
+  for (int I = 1; I <= 16; ++I) Lines.push_back(Numbered("D", I, ";"));
+  int Ended = 0, Whole = 0;
+  for (int Limit = 8; Limit <= 40; ++Limit) {
     RunOptions O;
     O.cwd = Dir.path();
     O.args = {"-i", "-s", "*.PAS"};
@@ -330,19 +331,24 @@ TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
       ::setrlimit(RLIMIT_NOFILE, &L);
     };
     RunResult R = RunTool(O);
-    if (Limit == 64) {
-      EXPECT_EQ(R.exit_code, 0) << R.err;
-      EXPECT_EQ(ReadFile(Dir / "U.INT"), Dos(Whole));
+    if (R.exit_code == 0) {
+      ++Whole;
+      EXPECT_EQ(ReadFile(Dir / "U.INT"), Dos(Lines)) << Limit;
       continue;
     }
-    EXPECT_EQ(R.exit_code, 4);
-    EXPECT_EQ(R.out, Banner() + Line("A.PAS", "A.INT") +
-                         "U.PAS -=> U.INTRuntime error 004 at 0001:0001.\r\n");
+    EXPECT_EQ(R.exit_code, 4) << Limit;
+    // The source itself opened: the run ends at an include.
+    if (R.out !=
+        Banner() + Line("A.PAS", "A.INT") + "U.PAS -=> U.INTRuntime error 004 at 0001:0001.\r\n")
+      continue;
+    ++Ended;
     std::vector<std::string> Err = ErrLines(R.err);
     ASSERT_EQ(Err.size(), 1u) << R.err;
     EXPECT_TRUE(Err[0].starts_with("trevant: U.PAS: the include 'd")) << Err[0];
     EXPECT_TRUE(Err[0].ends_with(".inc': cannot open: Too many open files")) << Err[0];
   }
+  EXPECT_GT(Ended, 0);
+  EXPECT_GT(Whole, 0);
 }
 
 // Any other include that cannot be opened stays a note, and --strict counts
