@@ -354,7 +354,7 @@ TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
 // Any other include that cannot be opened stays a note, and --strict counts
 // it: the documentation file lacks what the include holds.
 TEST(Includes, StrictCountsAnIncludeThatCannotBeOpened) {
-  if (IsRoot()) SKIP_ON_WINDOWS_SIDE("Wine as root ignores access rights and runs no other user");
+  SKIP_ON_WINDOWS_SIDE("Wine cannot look at a file its user may not read: it is not found");
   TempDir Dir;
   WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{$I secret.inc}", "IMPLEMENTATION"}));
   WriteFile(Dir / "V.PAS", Dos({"UNIT V;", "IMPLEMENTATION"}));
