@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "os/breaknote.h"
 #include "os/processors.h"
 #include "text/chunkring.h"
 
@@ -28,6 +29,8 @@ Skip OpenDest(Run& R, std::string_view OutFile, const FileId& Source) {
   if (D.Error) Fail(D.Error, kDocUnit, kOpCreate);
   R.Guard.Written.Add(D.Stamp.Id);
   R.FO.Open(std::move(D.File));
+  // From here until it is closed, a break says that the file is incomplete.
+  OsSetBreakNote(BreakLine(R.Place.Dest, R.Said));
   return Skip::kNone;
 }
 
@@ -143,6 +146,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     if (C.Why != Skip::kNone) return C;
   }
   R.FO.Close();
+  OsClearBreakNote();
   C.Got = S->Got;
   C.Text = S->Text;
   C.Unfollowed = S->Includes.Notes;

@@ -216,6 +216,12 @@ void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Lin
   Say(Line);
 }
 
+const std::string& BreakLine(std::string_view Dest, std::string& Line) {
+  Line.assign("trevant: ");
+  AppendShownName(Dest, Line);
+  return Line.append(" is incomplete: the run was broken off while writing it");
+}
+
 void SayAboutError(const RunError& E, ErrorSource Source, std::string_view Dest,
                    std::string_view Dir, const SayFn& Say) {
   std::string Who;

@@ -63,6 +63,10 @@ void SayAboutCommandLine(const CommandLine& C, const SayFn& Say);
 void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
                   const SayFn& Say);
 
+// The line a break says, quiet or not, while the documentation file Dest
+// is being written (os/breaknote), built in Line.
+const std::string& BreakLine(std::string_view Dest, std::string& Line);
+
 // The source at a run-time error, and the include of it whose open failed
 // ("" when the source's own operation did).
 struct ErrorSource {

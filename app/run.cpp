@@ -92,6 +92,9 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
   R.Shown.append(" -=> ");
   AppendShownName(R.Place.Dest, R.Shown);
   R.Con.Write(R.Shown);
+  // The names go out before the file's work begins, so that a break in it
+  // leaves them last on standard output, whatever standard output is.
+  R.Con.Flush();
   Committed C;
   C.Why = NameSkip(DestFile);
   if (C.Why == Skip::kNone) C.Why = FolderSkip;

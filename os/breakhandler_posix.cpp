@@ -1,12 +1,23 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include "lib/exitcode.h"
 #include "os/breakhandler.h"
+#include "os/breaknote.h"
 
 namespace {
 
+// Says which file the break leaves incomplete, when one is being written,
+// with write alone, and ends the run.
 void OnBreak(int) {
+  const std::string_view Note = OsTakeBreakNote();
+  if (!Note.empty()) {
+    ssize_t Said = ::write(STDERR_FILENO, Note.data(), Note.size());
+    if (Said >= 0) Said = ::write(STDERR_FILENO, "\n", 1);
+    (void)Said;  // a failure to say it changes nothing: the run ends
+  }
   ::_exit(exitcode::kBreak);
 }
 

@@ -1,16 +1,23 @@
 #include <windows.h>
 
+#include <string_view>
+
 #include "lib/exitcode.h"
 #include "os/breakhandler.h"
+#include "os/breaknote.h"
+#include "os/osfile.h"
 
 namespace {
 
-// Ends the process at once, as _exit does: no library shutdown runs, so
-// nothing buffered is written after the break.
+// Says which file the break leaves incomplete, when one is being written,
+// then ends the process at once, as _exit does: no library shutdown runs, so
+// nothing buffered is written after the break. The system runs this on a
+// thread of its own while the run goes on.
 BOOL WINAPI OnBreak(DWORD Event) {
-  if (Event == CTRL_C_EVENT || Event == CTRL_BREAK_EVENT)
-    ::TerminateProcess(::GetCurrentProcess(), exitcode::kBreak);
-  return FALSE;
+  if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT) return FALSE;
+  if (const std::string_view Note = OsTakeBreakNote(); !Note.empty()) OsSayOnStderr(Note);
+  ::TerminateProcess(::GetCurrentProcess(), exitcode::kBreak);
+  return TRUE;
 }
 
 // Set before main, as the program's first initialisation.

@@ -179,7 +179,8 @@ TEST(Chunks, AWriteErrorLeavesTheSamePrefixOnDisk) {
 
 // A break while the documentation file is written behind leaves what it
 // leaves at one thread: the files finished before it, the console up to the
-// unfinished line, nothing after.
+// names of the unfinished file, nothing after, and the line that says that
+// file is incomplete, whichever thread the break comes to.
 TEST(Chunks, ABreakWhileWritingBehindLeavesTheFinishedFiles) {
   SKIP_ON_WINDOWS_SIDE("a preloaded library");
   const std::string Big = BigUnit(600000, 0.6, false, false);
@@ -192,9 +193,14 @@ TEST(Chunks, ABreakWhileWritingBehindLeavesTheFinishedFiles) {
   ::unlink(Mark.c_str());
   EXPECT_EQ(Own.R.exit_code, 255);
   EXPECT_EQ(Own.B, "");
+  EXPECT_TRUE(Own.R.out.ends_with("\r\nB.PAS -=> B.INT")) << Own.R.out;
+  const std::string Incomplete =
+      "trevant: B.INT is incomplete: the run was broken off while writing it\n";
+  EXPECT_EQ(Own.R.err, Incomplete);
   Outcome Chunked = RunOver(Big, "0", "pause:B.INT:" + Mark, 0, Break);
   ::unlink(Mark.c_str());
   // What a sanitizer says of the threads a break ends is no part of the run.
+  EXPECT_NE(Chunked.R.err.find(Incomplete), std::string::npos) << Chunked.R.err;
   Chunked.R.err = Own.R.err;
   ExpectSame(Chunked, Own, "break");
 }

@@ -144,42 +144,66 @@ TEST(Safety, ClosedStandardHandlesAreNeverGivenToAFile) {
   EXPECT_EQ(Closed.Files(), kOnlySources);
 }
 
-// A break while a big unit is written: the log that standard output was
-// redirected to keeps the banner and every progress line finished before it.
-TEST(Safety, ABreakKeepsEveryFinishedLineOfARedirectedLog) {
+// A break while a big unit is written: standard output keeps the banner and
+// every progress line finished before it, then the names of the unit in
+// progress, whatever standard output is; standard error says that its
+// documentation file is incomplete, quiet or not.
+TEST(Safety, ABreakKeepsEveryFinishedLineAndNamesTheFileInProgress) {
   SKIP_ON_WINDOWS_SIDE("a library preloaded into a Linux process holds the run");
   TempDir Dir;
   ::mkdir((Dir / "src").c_str(), 0755);
   ::mkdir((Dir / "out").c_str(), 0755);
-  std::string Expected = Banner();
-  for (int I = 100; I < 600; ++I) {
-    std::string Name = std::to_string(I).insert(0, 1, 'U');
-    WriteFile(Dir / ("src/" + Name + ".PAS"), kUnit);
-    Expected += Name + ".PAS -=> " + Name + ".INT  Functions/Procedures:0\r\n";
-  }
+  for (int I = 100; I < 600; ++I)
+    WriteFile(Dir / ("src/" + std::to_string(I).insert(0, 1, 'U') + ".PAS"), kUnit);
   // The last unit is larger than the documentation file's buffer: the run
   // waits at the first write of its documentation file, in the middle of the
   // unit, until the break (tests/shim.cpp makes that pause and marks it).
   std::vector<std::string> Big = {"UNIT Z;", "INTERFACE"};
   for (int I = 0; I < 20000; ++I) Big.push_back(std::string(60, 'z'));
   WriteFile(Dir / "src/Z.PAS", Dos(Big));
-  const std::string Mark = Dir / "paused";
-  int Log = ::open((Dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  RunOptions O;
-  O.cwd = Dir / "out";
-  O.args = {"../src/*.PAS"};
-  O.stdout_fd = Log;
-  O.in_child = [&] { PreloadShim("pause:Z.INT:" + Mark); };
-  O.while_running = [&](int Pid) {
-    for (int Tries = 0; Tries < 6000 && !Exists(Mark); ++Tries) ::usleep(10000);
-    ::kill(Pid, SIGINT);
+  struct Case {
+    std::vector<std::string> Args;
+    bool ToFile;       // standard output is a file, else a pipe
+    std::string Dest;  // the documentation folder as the console names it
   };
-  RunResult R = RunTool(O);
-  ::close(Log);
-  EXPECT_TRUE(Exists(Mark));
-  EXPECT_EQ(R.exit_code, 255);
-  EXPECT_EQ(ReadFile(Dir / "log.txt"), Expected);
-  EXPECT_EQ(ReadFile(Dir / "out/U599.INT"), kUnitDoc);
+  const Case Cases[] = {
+      {{"../src/*.PAS"}, true, ""},
+      {{"-o", "../doc", "../src/*.PAS"}, false, "../doc/"},
+      {{"-q", "-o", "../doc", "../src/*.PAS"}, true, "../doc/"},
+  };
+  for (const Case& C : Cases) {
+    const bool Quiet = C.Args[0] == "-q";
+    std::string Expected = Quiet ? "" : Banner();
+    for (int I = 100; I < 600 && !Quiet; ++I) {
+      std::string Name = std::to_string(I).insert(0, 1, 'U');
+      Expected += Name + ".PAS -=> " + C.Dest + Name + ".INT  Functions/Procedures:0\r\n";
+    }
+    if (!Quiet) Expected += "Z.PAS -=> " + C.Dest + "Z.INT";
+    const std::string Mark = Dir / "paused";
+    ::unlink(Mark.c_str());
+    int Log = -1;
+    if (C.ToFile)
+      Log = ::open((Dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    RunOptions O;
+    O.cwd = Dir / "out";
+    O.args = C.Args;
+    O.stdout_fd = Log;
+    O.in_child = [&] { PreloadShim("pause:Z.INT:" + Mark); };
+    O.while_running = [&](int Pid) {
+      for (int Tries = 0; Tries < 6000 && !Exists(Mark); ++Tries) ::usleep(10000);
+      ::kill(Pid, SIGINT);
+    };
+    RunResult R = RunTool(O);
+    if (C.ToFile) ::close(Log);
+    const std::string Why = C.Args[0];
+    EXPECT_TRUE(Exists(Mark)) << Why;
+    EXPECT_EQ(R.exit_code, 255) << Why;
+    EXPECT_EQ(C.ToFile ? ReadFile(Dir / "log.txt") : R.out, Expected) << Why;
+    EXPECT_EQ(R.err, "trevant: " + C.Dest +
+                         "Z.INT is incomplete: the run was broken off while writing it\n")
+        << Why;
+    EXPECT_EQ(ReadFile(Dir / (C.Dest.empty() ? "out/U599.INT" : "doc/U599.INT")), kUnitDoc) << Why;
+  }
 }
 
 // A documentation file's name that is a link, symbolic or hard, is reported
