@@ -196,11 +196,11 @@ TEST(Chunks, ABreakWhileWritingBehindLeavesTheFinishedFiles) {
   EXPECT_TRUE(Own.R.out.ends_with("\r\nB.PAS -=> B.INT")) << Own.R.out;
   const std::string Incomplete =
       "trevant: B.INT is incomplete: the run was broken off while writing it\n";
-  EXPECT_EQ(Own.R.err, Incomplete);
+  EXPECT_EQ(WithoutSanitizerReport(Own.R.err), Incomplete);
   Outcome Chunked = RunOver(Big, "0", "pause:B.INT:" + Mark, 0, Break);
   ::unlink(Mark.c_str());
+  EXPECT_EQ(WithoutSanitizerReport(Chunked.R.err), Incomplete);
   // What a sanitizer says of the threads a break ends is no part of the run.
-  EXPECT_NE(Chunked.R.err.find(Incomplete), std::string::npos) << Chunked.R.err;
   Chunked.R.err = Own.R.err;
   ExpectSame(Chunked, Own, "break");
 }

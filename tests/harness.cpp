@@ -56,6 +56,10 @@ std::string OpenToAll(const TempDir& Dir) {
   return Copy;
 }
 
+std::string WithoutSanitizerReport(const std::string& Err) {
+  return Err.substr(0, Err.find("==================\n"));
+}
+
 void PreloadShim(const std::string& Plan) {
   ::setenv("LD_PRELOAD", TREVANT_SHIM, 1);
   ::setenv("TREVANT_SHIM", Plan.c_str(), 1);

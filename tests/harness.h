@@ -38,6 +38,10 @@ RunResult RunIn(const std::string& Dir, std::vector<std::string> Args);
 // its run, then reads the pipe to the end. options.stdout_fd is ignored.
 RunResult RunUntilBlocked(RunOptions options, const std::function<void(int pid)>& blocked);
 
+// Standard error up to a sanitizer's report, which a sanitized tool adds of
+// the threads a break ends: no part of the run.
+std::string WithoutSanitizerReport(const std::string& Err);
+
 // Makes enough small units named U10000.PAS ... in dir for the console output
 // of a run over them to pass the console's buffer several times.
 void MakeManyUnits(const std::string& dir, const std::string& unit);

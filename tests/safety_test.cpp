@@ -199,8 +199,9 @@ TEST(Safety, ABreakKeepsEveryFinishedLineAndNamesTheFileInProgress) {
     EXPECT_TRUE(Exists(Mark)) << Why;
     EXPECT_EQ(R.exit_code, 255) << Why;
     EXPECT_EQ(C.ToFile ? ReadFile(Dir / "log.txt") : R.out, Expected) << Why;
-    EXPECT_EQ(R.err, "trevant: " + C.Dest +
-                         "Z.INT is incomplete: the run was broken off while writing it\n")
+    EXPECT_EQ(
+        WithoutSanitizerReport(R.err),
+        "trevant: " + C.Dest + "Z.INT is incomplete: the run was broken off while writing it\n")
         << Why;
     EXPECT_EQ(ReadFile(Dir / (C.Dest.empty() ? "out/U599.INT" : "doc/U599.INT")), kUnitDoc) << Why;
   }
