@@ -1,6 +1,7 @@
 #include "app/destination.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/listing.h"
 
@@ -63,19 +64,62 @@ Skip Destination::MoveTo(std::string_view Below) {
   return K;
 }
 
+// A folder made between the look and now: what it is decides, as a look
+// would have.
 Skip Destination::Make() {
   std::size_t I = 0;
   Skip K = Skip::kNone;
   ForEachFolder(below_, [&](std::string_view Name) {
     if (I++ < at_ || K != Skip::kNone) return;
-    OsMade M = OsMakeFolder(Folder(), Name);
-    if (M.Error) Fail(M.Error);
-    if (M.Taken) {
-      // Made between the look and now: what it is decides, as a look would have.
-      NameInfo Now = OsLookUp(Folder(), Name);
-      if (Now.Exists && (K = OnTheWay(Now)) != Skip::kNone) return;
-    }
-    Enter(Name);
+    NameInfo There;
+    if (OsError E = way_.Make(root_, Name, DirSeparators()[0], &There)) Fail(E);
+    if (There.Exists)
+      K = OnTheWay(There);
+    else
+      ++at_;
   });
   return K;
+}
+
+namespace {
+
+// A drive's colon is part of the name before it ("C:"), so that a drive is
+// never made.
+bool IsSeparator(char C) {
+  return C != ':' && DirSeparators().find(C) != std::string_view::npos;
+}
+
+}  // namespace
+
+// The folders that are there are found by name, from the last one back;
+// those after them are made and entered one in the other.
+OsOpenedFolder OpenMadeFolder(std::string_view Path) {
+  if (Path.empty() || OsIsDirectory(Path)) return OsOpenFolder(Path);
+  // The names of Path, as the places where each begins and ends.
+  std::vector<std::pair<std::size_t, std::size_t>> Names;
+  for (std::size_t At = 0; At < Path.size();) {
+    while (At < Path.size() && IsSeparator(Path[At])) ++At;
+    std::size_t End = At;
+    while (End < Path.size() && !IsSeparator(Path[End])) ++End;
+    if (End > At) Names.emplace_back(At, End);
+    At = End;
+  }
+  // The first missing one: every folder before it is there.
+  std::size_t Missing = Names.size();
+  while (Missing > 0 && !OsIsDirectory(Path.substr(0, Names[Missing - 1].second))) --Missing;
+  OsOpenedFolder Base =
+      OsOpenFolder(Missing < Names.size() ? Path.substr(0, Names[Missing].first) : Path);
+  if (Base.Error) return Base;
+  FolderWay Way;
+  for (std::size_t N = Missing; N < Names.size(); ++N) {
+    std::string_view Name = Path.substr(Names[N].first, Names[N].second - Names[N].first);
+    // A name there already that is no folder says why it cannot be entered.
+    NameInfo There;
+    OsError E = Way.Make(Base.Folder, Name, DirSeparators()[0], &There);
+    if (!E && There.Exists) E = Way.Enter(Base.Folder, Name, DirSeparators()[0]);
+    if (E) return {{}, E};
+    Base.Folder = OsFolder();  // the way holds the folder made, and only that
+  }
+  if (Way.Depth() == 0) return Base;
+  return {Way.Release(), {}};
 }

@@ -54,7 +54,7 @@ bool DocFiles::Holds(const OsFolder& In, std::string_view Name) const {
       if (In.Id() == root_id_) return true;
       continue;
     }
-    OsOpenedFolder Doc = EnterBelow(*root_, Below);
+    OsOpenedFolder Doc = FolderWay::Open(*root_, Below, DirSeparators()[0]);
     if (!Doc.Error && Doc.Folder.Id() == In.Id()) return true;
   }
   return false;

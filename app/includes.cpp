@@ -88,7 +88,7 @@ IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uin
     Holder = &From;
   } else {
     // The folders of an include's path are written with '/' on every system.
-    OsOpenedFolder F = EnterBelow(From, Folders, '/');
+    OsOpenedFolder F = FolderWay::Open(From, Folders, '/');
     if (F.Error) {
       if (!Short && OsIsShortOfResources(F.Error)) Short = F.Error;
       return F.Error.System == kNotAFolder ? IncludeLook::kLinkOnWay : IncludeLook::kNoFolder;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "lib/foldedindex.h"
@@ -27,31 +27,6 @@ struct Reading {
   std::vector<std::uint32_t> Folders;  // the folders to enter, with Recursive
 };
 
-// The readings of the folders below a group's folder, with Recursive, kept
-// while more than one specification walks them, so that each is read once:
-// each folder's entries as places in one run of bytes, with their kinds.
-struct TreeReadings {
-  struct Entry {
-    std::uint32_t At = 0, Size = 0;
-    EntryKind Kind = EntryKind::kOther;
-  };
-  struct Folder {
-    OsListed Outcome;
-    std::vector<Entry> Entries;
-  };
-  // The group's patterns: only folders and the files one of them matches
-  // are kept.
-  std::vector<std::string_view> Patterns;
-  std::string Bytes;
-  std::unordered_map<std::string, Folder> Folders;  // by the path below
-  bool Wanted(std::string_view Name, EntryKind K) const {
-    if (K == EntryKind::kFolder) return true;
-    return K == EntryKind::kFile && std::any_of(Patterns.begin(), Patterns.end(),
-                                                [&](auto P) { return NameMatches(Name, P); });
-  }
-  std::string_view NameOf(const Entry& E) const { return {Bytes.data() + E.At, E.Size}; }
-};
-
 // A directory part named by specifications still to be listed: its folder,
 // or why it could not be opened, and its reading once taken.
 struct Group {
@@ -63,8 +38,6 @@ struct Group {
   // of the specifications that follow one another, opened again by name
   // (and checked to be the one listed) for a later one.
   OsFolder Temp;
-  // With Recursive and more than one specification: the folders below, read once.
-  std::unique_ptr<TreeReadings> Tree;
 };
 
 // The patterns of one group's specifications, for what its reading wants.
@@ -86,10 +59,27 @@ struct Walk {
   std::size_t Spec;  // S is Listing::Specs[Spec]
   bool Recursive, Unique;
   const OsFolder& Root;
-  std::vector<FileId> Ids;       // the files of this specification, with Unique
-  TreeReadings* Tree = nullptr;  // the folders below, read once for the group, when kept
+  std::vector<FileId> Ids;  // the files of this specification, with Unique
   std::size_t HeldLevels = kHeldLevels;
 };
+
+// Adds the file Name of the folder Here, which the specification matches,
+// to its names; with Unique, unless an earlier specification listed that
+// very file: its identity is looked at when the specification matches it,
+// as a listing of that specification alone would.
+void Take(Walk& W, const OsFolder& Here, std::string_view Name) {
+  if (W.Unique) {
+    NameInfo I = OsLookUp(Here, Name);
+    if (I.Resolves) {
+      if (W.L.Seen.Contains(I.Stamp.Id)) {
+        ++W.S.Repeats;
+        return;
+      }
+      W.Ids.push_back(I.Stamp.Id);
+    }
+  }
+  W.L.Names.Add(Name);
+}
 
 // Ends the walk with the run's error: the tree cannot be listed whole. Below
 // is where, for the words beside the error.
@@ -137,7 +127,7 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
   const bool LetGo = Depth >= W.HeldLevels;
   for (const std::string& Name : Subfolders) {
     if (!Here.IsHeld()) {
-      OsOpenedFolder Again = AsListed(EnterBelow(W.Root, Below), Id);
+      OsOpenedFolder Again = AsListed(FolderWay::Open(W.Root, Below, DirSeparators()[0]), Id);
       if (Again.Error) {
         if (OsIsShortOfResources(Again.Error)) return Fatal(W, Again.Error, kOpOpen, Below);
         // Its own files are listed; what is lost is the subfolders still to come.
@@ -170,46 +160,12 @@ bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Be
                 std::size_t Depth) {
   std::size_t First = W.L.Names.size();
   std::vector<std::string> Subfolders;
-  auto Each = [&](std::string_view Name, EntryKind K) {
-    if (K == EntryKind::kFolder) Subfolders.emplace_back(Name);
-    if (K != EntryKind::kFile || !NameMatches(Name, W.S.Pattern)) return;
-    if (W.Unique) {
-      NameInfo I = OsLookUp(Here, Name);
-      if (I.Resolves) {
-        if (W.L.Seen.Contains(I.Stamp.Id)) {
-          ++W.S.Repeats;
-          return;
-        }
-        W.Ids.push_back(I.Stamp.Id);
-      }
-    }
-    W.L.Names.Add(Name);
-  };
-  OsListed R;
-  if (W.Tree == nullptr) {
-    R = OsListFolder(
-        Here, [&](std::string_view) { return true; }, Each);
-  } else {
-    // Read once for the group: the first walk keeps the entries, the later
-    // ones take them from there.
-    auto Found = W.Tree->Folders.find(Below);
-    const TreeReadings::Folder* Kept = Found == W.Tree->Folders.end() ? nullptr : &Found->second;
-    if (Kept == nullptr) {
-      TreeReadings::Folder New;
-      New.Outcome = OsListFolder(
-          Here, [&](std::string_view) { return true; },
-          [&](std::string_view Name, EntryKind K) {
-            if (!W.Tree->Wanted(Name, K)) return;
-            New.Entries.push_back({static_cast<std::uint32_t>(W.Tree->Bytes.size()),
-                                   static_cast<std::uint32_t>(Name.size()), K});
-            W.Tree->Bytes.append(Name);
-          });
-      Kept = &W.Tree->Folders.emplace(Below, std::move(New)).first->second;
-    }
-    R = Kept->Outcome;
-    if (R.Started && !R.Error)
-      for (const TreeReadings::Entry& E : Kept->Entries) Each(W.Tree->NameOf(E), E.Kind);
-  }
+  OsListed R = OsListFolder(
+      Here, [&](std::string_view) { return true; },
+      [&](std::string_view Name, EntryKind K) {
+        if (K == EntryKind::kFolder) Subfolders.emplace_back(Name);
+        if (K == EntryKind::kFile && NameMatches(Name, W.S.Pattern)) Take(W, Here, Name);
+      });
   if (!R.Started || R.Error) return ListingFailed(W, R, Below, Depth, First);
   return ListBelow(W, Here, Id, Below, Depth, First, Subfolders);
 }
@@ -221,28 +177,15 @@ bool ListFolder(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Be
 bool ListFromReading(Walk& W, OsFolder& Here, const FileId& Id, const Reading& R) {
   std::size_t First = W.L.Names.size();
   if (!R.Outcome.Started || R.Outcome.Error) return ListingFailed(W, R.Outcome, "", 0, First);
-  auto Take = [&](std::size_t I) {
-    if (R.Kinds[I] != EntryKind::kFile) return;
-    // A file's identity is looked at when a specification matches it, as a
-    // listing of that specification alone would.
-    if (W.Unique) {
-      NameInfo Info = OsLookUp(Here, R.Names[I]);
-      if (Info.Resolves) {
-        if (W.L.Seen.Contains(Info.Stamp.Id)) {
-          ++W.S.Repeats;
-          return;
-        }
-        W.Ids.push_back(Info.Stamp.Id);
-      }
-    }
-    W.L.Names.Add(R.Names[I]);
+  auto Match = [&](std::size_t I) {
+    if (R.Kinds[I] == EntryKind::kFile) Take(W, Here, R.Names[I]);
   };
   const std::string_view Pattern = W.S.Pattern;
   if (HasWildcards(Pattern)) {
     for (std::size_t I = 0; I < R.Names.size(); ++I)
-      if (NameMatches(R.Names[I], Pattern)) Take(I);
+      if (NameMatches(R.Names[I], Pattern)) Match(I);
   } else {
-    R.Index.ForEachMatch(R.Names, Pattern, Take);
+    R.Index.ForEachMatch(R.Names, Pattern, Match);
   }
   std::vector<std::string> Subfolders;
   for (std::uint32_t I : R.Folders) Subfolders.emplace_back(R.Names[I]);
@@ -286,9 +229,9 @@ void FolderUnopened(ListedSpec& S, OsError E) {
   }
 }
 
-// Opens the folder of the group G's first specification S, held while
-// fewer than kHeldRoots are.
-void OpenGroup(Listing& L, const ListedSpec& S, std::size_t& HeldNow, Group& G) {
+// Opens the folder of the group G's first specification S, held when the
+// budget lends it.
+void OpenGroup(Listing& L, const ListedSpec& S, DescriptorBudget& Budget, Group& G) {
   OsOpenedFolder F = OsOpenFolder(S.Dir);
   if (F.Error) {
     G.OpenError = F.Error;
@@ -298,9 +241,8 @@ void OpenGroup(Listing& L, const ListedSpec& S, std::size_t& HeldNow, Group& G) 
   ListedRoot& New = L.Roots.emplace_back();
   New.Dir = S.Dir;
   New.Id = F.Folder.Id();
-  if (HeldNow < kHeldRoots && OsDescriptorsToSpare(kRunDescriptors + 1)) {
+  if (Budget.LendHeldRoot()) {
     New.Held = std::move(F.Folder);
-    ++HeldNow;
   } else {
     G.Temp = std::move(F.Folder);
   }
@@ -337,7 +279,8 @@ std::size_t Listing::FolderOf(std::size_t I) const {
   return static_cast<std::size_t>(In - Folders.begin()) - 1;
 }
 
-void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listing& L) {
+void ListMatches(std::span<const std::string_view> Specs, bool Recursive, DescriptorBudget& Budget,
+                 Listing& L) {
   const bool Unique = Specs.size() > 1;
   const std::size_t Base = L.Specs.size(), N = Specs.size();
   // A word costs its specification and, without Recursive, at most one
@@ -368,9 +311,7 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
   std::vector<std::uint32_t> Left(GroupStart.size() - 1);  // specifications still to list
   for (std::size_t G = 0; G + 1 < GroupStart.size(); ++G)
     Left[G] = GroupStart[G + 1] - GroupStart[G];
-  std::vector<std::unique_ptr<Group>> Groups(Left.size());
-  std::size_t HeldNow = 0;
-  for (const ListedRoot& R : L.Roots) HeldNow += R.Held.IsHeld() ? 1 : 0;
+  std::vector<std::optional<Group>> Groups(Left.size());
 
   for (std::size_t I = 0; I < N; ++I) {
     const std::size_t Index = Base + I, GroupNo = GroupOf[I];
@@ -378,8 +319,8 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
     S.FirstFolder = S.EndFolder = L.Folders.size();
     S.FirstName = L.Names.size();
     if (!Groups[GroupNo]) {
-      Groups[GroupNo] = std::make_unique<Group>();
-      OpenGroup(L, S, HeldNow, *Groups[GroupNo]);
+      Groups[GroupNo].emplace();
+      OpenGroup(L, S, Budget, *Groups[GroupNo]);
     }
     Group& G = *Groups[GroupNo];
     const bool Last = --Left[GroupNo] == 0;
@@ -403,26 +344,12 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
         ReadGroupFolder(*Root, L, Of, Recursive, G.R);
         G.Read = true;
       }
-      Walk W{L, S, Index, Recursive, Unique, *Root, {}, nullptr};
-      if (Recursive && OsDescriptorsToSpare(kRunDescriptors + 1 + kDeepHeldLevels))
-        W.HeldLevels = kDeepHeldLevels;
-      // More specifications of this folder to come: the folders below are
-      // read once for them all.
-      if (Recursive && (!Last || G.Tree)) {
-        if (!G.Tree) {
-          G.Tree = std::make_unique<TreeReadings>();
-          for (std::uint32_t K = GroupStart[GroupNo]; K < GroupStart[GroupNo + 1]; ++K) {
-            std::string_view P = L.Specs[Order[K]].Pattern;
-            if (std::find(G.Tree->Patterns.begin(), G.Tree->Patterns.end(), P) ==
-                G.Tree->Patterns.end())
-              G.Tree->Patterns.push_back(P);
-          }
-        }
-        W.Tree = G.Tree.get();
-      }
+      Walk W{L, S, Index, Recursive, Unique, *Root, {}};
+      if (Recursive) W.HeldLevels = Budget.LendWalkLevels();
       // The specification's own folder is listed through the root itself,
       // which a walk at depth 0 never lets go.
       bool Ok = ListFromReading(W, *Root, L.Roots[G.Root].Id, G.R);
+      Budget.GiveBackWalkLevels(W.HeldLevels);
       // A failed listing keeps none of its names, not even those of the
       // folder whose reading failed.
       if (!Ok && S.Error) {
@@ -440,21 +367,6 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listin
     else if (!NextToo || !Recursive)
       G.Temp = OsFolder();
   }
-}
-
-OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below, char Sep) {
-  OsOpenedFolder To;
-  bool First = true;
-  ForEachFolder(
-      Below,
-      [&](std::string_view Name) {
-        if (To.Error) return;
-        OsOpenedFolder Next = OsEnterFolder(First ? From : To.Folder, Name);
-        First = false;
-        To = std::move(Next);
-      },
-      Sep);
-  return To;
 }
 
 OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed) {
@@ -489,13 +401,7 @@ OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
       from_ = &root_;
     }
   }
-  const std::size_t Shared = way_.Shared(Below);
-  way_.Keep(Shared);
-  std::size_t Level = 0;
-  ForEachFolder(Below, [&](std::string_view Name) {
-    if (Level++ < Shared || error_) return;
-    error_ = way_.Enter(*from_, Name, Sep);
-  });
+  error_ = way_.GoTo(*from_, Below, Sep);
   if (!error_ && Folder.BelowSize > 0 && way_.End(*from_).Id() != Folder.Id)
     error_ = OsError::NotTheFolderListed();
   if (error_) {

@@ -4,7 +4,8 @@
 // with Recursive, then its subfolders in byte order, depth first (hidden
 // folders and links to folders are not entered). The listing holds each
 // specification's folder open from its listing to the run's end (up to
-// kHeldRoots of them; specifications of one folder share one), and knows the
+// kHeldRoots of them, as the run's budget lends; specifications of one folder
+// share one), and knows the
 // identity of every folder it listed, so that every role opens its sources
 // in exactly the folders listed.
 #ifndef TREVANT_APP_LISTING_H_
@@ -19,27 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/budget.h"
 #include "app/folderway.h"
 #include "lib/fileidset.h"
 #include "lib/namelist.h"
 #include "lib/runerror.h"
 #include "os/dirlist.h"
 #include "os/osfile.h"
-
-// The descriptors a run on one processor holds at most at once besides the
-// listing's: the listing holds a specification's folder only while these
-// stay free, so that a low limit on open files is never used up by it.
-inline constexpr std::size_t kRunDescriptors = 8;
-// The specifications' folders held at once; more are opened again by name
-// when their turn comes, and must then be the folder listed.
-inline constexpr std::size_t kHeldRoots = 16;
-// The levels of a walk held open above the folder being listed; a deeper
-// folder is entered again from its specification's folder when needed, so
-// that a walk holds a few descriptors however deep the tree.
-inline constexpr std::size_t kHeldLevels = 2;
-// The levels held instead while the system lends the descriptors for them,
-// besides the run's own: a tree that deep is walked with one open a folder.
-inline constexpr std::size_t kDeepHeldLevels = 16;
 
 // A specification's folder, as typed, with its identity; held when Held is.
 struct ListedRoot {
@@ -129,23 +116,11 @@ struct Listing {
 // specifications of one directory part (as typed) share its folder, opened
 // and read once: each is matched against that one reading, a pattern without
 // wildcards through an index of its names. With more than one
-// specification, a file that an earlier one listed is left out. The words of
+// specification, a file that an earlier one listed is left out. The folders
+// held, and the levels a walk holds, are those Budget lends. The words of
 // Specs must outlive L.
-void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Listing& L);
-
-// Calls Each with the name of every folder of Below, a path as in
-// ListedFolder::Below: each folder's name followed by the platform's separator.
-template <class Fn>
-void ForEachFolder(std::string_view Below, Fn Each, char Sep = DirSeparators()[0]) {
-  for (std::size_t At = 0, End; (End = Below.find(Sep, At)) != std::string_view::npos; At = End + 1)
-    Each(Below.substr(At, End - At));
-}
-
-// The folder Below of From (each folder's name followed by Sep), each folder
-// on the way entered relative to the one above it, never through a link; the
-// first failure is the answer.
-OsOpenedFolder EnterBelow(const OsFolder& From, std::string_view Below,
-                          char Sep = DirSeparators()[0]);
+void ListMatches(std::span<const std::string_view> Specs, bool Recursive, DescriptorBudget& Budget,
+                 Listing& L);
 
 // F, when it is the folder listed as Listed; else the error that the folder
 // found there is no longer that one (OsError::NotTheFolderListed).

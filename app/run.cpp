@@ -16,7 +16,6 @@
 #include "lib/runerror.h"
 #include "lib/shownname.h"
 #include "os/dirlist.h"
-#include "os/outputfolder.h"
 #include "os/processors.h"
 
 namespace {
@@ -36,42 +35,25 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
   Out.Write(std::string_view(Digits, static_cast<std::size_t>(R.ptr - Digits)));
 }
 
-// How many readers a run over L should have: none with one processor or a
-// listing of one file; and only as many as leave the committer the
-// descriptors a one-thread run needs. A reader holds at most five at once
-// (a specification's folder opened again by name, two folders on its way
-// in, the folder it reads in, a source); the committer at most eight.
-// Following includes, each holds besides one file for each level of
-// includes and the two folders on the way to the next.
-std::size_t CommitterNeeds(bool Includes) {
-  return kRunDescriptors + (Includes ? kMaxIncludeDepth + 2 : 0);
-}
-std::size_t ReaderNeeds(bool Includes) {
-  return 5 + (Includes ? kMaxIncludeDepth + 2 : 0);
-}
-
-std::size_t ReadersFor(const Listing& L, bool Includes) {
+// How many readers a run over L has: none with one processor or a listing
+// of one file; else as many as the budget lends, after the committer's own
+// share: the folders on its way are lent first, so that which folders a run
+// holds never depends on its readers.
+std::size_t ReadersFor(const Listing& L, DescriptorBudget& Budget) {
   std::size_t Processors = OsProcessors();
   if (L.Names.size() < 2 || Processors < 2) return 0;
-  for (std::size_t Readers = std::min<std::size_t>(2, Processors - 1); Readers > 0; --Readers)
-    if (OsDescriptorsToSpare(CommitterNeeds(Includes) + ReaderNeeds(Includes) * Readers))
-      return Readers;
-  return 0;
+  return Budget.LendReaders(Processors - 1);
 }
 
 // Over a tree, the committer keeps the two folders above each source folder
-// and documentation folder open as well, when the system lends the four
-// descriptors that takes besides the run's and its readers' own: going on to
-// the next folder then enters only the folders after those it shares with
+// and documentation folder open as well, when the budget lends them: going on
+// to the next folder then enters only the folders after those it shares with
 // the last, about one a folder, rather than every folder on the way.
-void HoldWays(Run& R, std::size_t Readers) {
-  constexpr std::size_t kLevels = 3, kWayNeeds = 2 * (kLevels - 1);
-  const bool Includes = R.Options.Includes;
-  if (!R.Options.Recursive ||
-      !OsDescriptorsToSpare(CommitterNeeds(Includes) + kWayNeeds + ReaderNeeds(Includes) * Readers))
-    return;
-  R.Sources.Hold(kLevels);
-  R.Dest.Hold(kLevels);
+void HoldWays(Run& R) {
+  if (!R.Options.Recursive) return;
+  const std::size_t Levels = R.Budget.LendWayLevels();
+  R.Sources.Hold(Levels);
+  R.Dest.Hold(Levels);
 }
 
 // The whole progress line of match I (in the listed folder F), written here
@@ -133,7 +115,9 @@ void DocumentOne(Run& R, ReadAhead& Ahead, std::size_t F, std::size_t I, Skip Fo
 
 void SearchFiles(Run& R, std::span<const std::string_view> WildCards) {
   R.Found.Clear();
-  ListMatches(WildCards, R.Options.Recursive, R.Found);
+  R.Budget = DescriptorBudget(OsDescriptorsFree(DescriptorBudget::Most(R.Options.Includes)),
+                              R.Options.Includes);
+  ListMatches(WildCards, R.Options.Recursive, R.Budget, R.Found);
   R.Found.Names.ShrinkToFit();
   DocumentMatches(R, WildCards);
 }
@@ -150,8 +134,8 @@ void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
   // Every role knows the run's documentation files before the first is
   // written, so that none of them is read as an include.
   if (R.Options.Includes) R.Docs.Make(Found, R.Dest.Root(), R.Dest.RootId());
-  const std::size_t Readers = ReadersFor(Found, R.Options.Includes);
-  HoldWays(R, Readers);
+  HoldWays(R);
+  const std::size_t Readers = ReadersFor(Found, R.Budget);
   ReadAhead Ahead(Found.Names.size(), Readers, [&Found, Ends = R.FO.Ends(), Dirs, Docs = &R.Docs] {
     return std::make_unique<SourceReader>(Found, Ends, Dirs, Docs);
   });
@@ -185,22 +169,21 @@ void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
 }
 
 int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const SayFn& Say) {
-  CommandLine C = ParseCommandLine(Words);
+  CommandLine Parsed = ParseCommandLine(Words);
   // A refused command line searches nothing and writes nothing on the console.
-  if (C.What == CommandLine::kError) {
-    SayAboutCommandLine(C, Say);
+  if (Parsed.What == CommandLine::kError) {
+    SayAboutCommandLine(Parsed, Say);
     return exitcode::kCommandLineError;
   }
   // --text: the console and the documentation files are written in that text.
-  Console.SetEnds(C.Text);
+  Console.SetEnds(Parsed.Text);
   // Quiet, the console's lines go nowhere; a run-time error line still goes
   // to the console.
   TextOut Nowhere(kConsoleUnit, 4096);
   Nowhere.AssignNowhere();
-  Run R(C.Quiet ? Nowhere : Console, Say);
-  R.Options.Quiet = C.Quiet;
-  R.Options.Recursive = C.Recursive;
-  R.Options.Includes = C.Includes;
+  Run R(Parsed.Quiet ? Nowhere : Console, Say);
+  R.Options = std::move(Parsed);
+  const CommandLine& C = R.Options;
   R.FO.SetEnds(C.Text);
   try {
     if (C.What == CommandLine::kHelp) {
@@ -219,7 +202,7 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
       // folders start there.
       if (C.Output) {
         R.Place.Dest.assign(C.OutputDir);
-        OsOpenedFolder Out = OsOpenMadeFolder(C.OutputDir);
+        OsOpenedFolder Out = OpenMadeFolder(C.OutputDir);
         if (Out.Error) throw RunErrorAt(Out.Error, kDocUnit, kOpCreate);
         R.Dest.StartIn(std::move(Out.Folder));
         R.DocPrefix.assign(C.OutputDir);

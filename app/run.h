@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/budget.h"
+#include "app/commandline.h"
 #include "app/destination.h"
 #include "app/diagnostics.h"
 #include "app/docfiles.h"
@@ -24,13 +26,6 @@
 #include "text/textin.h"
 #include "text/textout.h"
 
-// What the command line asked of the run.
-struct RunOptions {
-  bool Quiet = false;      // only errors, skips and specifications that matched nothing are said
-  bool Recursive = false;  // the folders below each specification's are searched too
-  bool Includes = false;   // include directives are followed
-};
-
 // The files at work, named for the words beside a run-time error.
 struct ErrorPlace {
   std::string Source, Dest;
@@ -39,16 +34,17 @@ struct ErrorPlace {
   std::string Folder;    // the folder whose listing failed, when not the specification's
 };
 
-// What lasts for a run: its options, counters and listing, the files a
-// documentation file must not be, the console and the committer's own
-// folders and buffers (one source and one documentation file are open at a
+// What lasts for a run: its options, descriptor budget, counters and
+// listing, the files a documentation file must not be, the console and the
+// committer's own folders and buffers (one source and one documentation file are open at a
 // time; their buffers serve every file of the run).
 struct Run {
   Run(TextOut& Console, SayFn SayLine) : Con(Console), Say(std::move(SayLine)) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  RunOptions Options;
+  CommandLine Options;          // what the command line asked of the run
+  DescriptorBudget Budget;      // counted when the search starts
   std::int32_t TotalFuncs = 0;  // markers counted over the whole run
   Listing Found;                // the matches of every specification
   Guarded Guard;

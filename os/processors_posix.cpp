@@ -13,18 +13,17 @@ std::size_t OsProcessors() {
   return N > 0 ? static_cast<std::size_t>(N) : 1;
 }
 
-// Asked of the system itself, whatever the limit: Spare descriptors are
+// Asked of the system itself, whatever the limit: up to Most descriptors are
 // taken and given back at once.
-bool OsDescriptorsToSpare(std::size_t Spare) {
+std::size_t OsDescriptorsFree(std::size_t Most) {
   std::vector<int> Taken;
-  Taken.reserve(Spare);
-  while (Taken.size() < Spare) {
+  Taken.reserve(Most);
+  while (Taken.size() < Most) {
     int Fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (Fd < 0) Fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Fd < 0) break;
     Taken.push_back(Fd);
   }
-  const bool Enough = Taken.size() == Spare;
   for (int Fd : Taken) ::close(Fd);
-  return Enough;
+  return Taken.size();
 }

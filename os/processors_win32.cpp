@@ -11,6 +11,6 @@ std::size_t OsProcessors() {
 }
 
 // Handles have no low limit here.
-bool OsDescriptorsToSpare(std::size_t) {
-  return true;
+std::size_t OsDescriptorsFree(std::size_t Most) {
+  return Most;
 }
