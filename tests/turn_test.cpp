@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,67 @@ TEST(Turn, AFolderOnTheWaySwappedUnderTheRunIsStillTheOneListed) {
   EXPECT_EQ(R.out,
             Banner() + Line("a/x/x.PAS", "a/x/x.INT") + Line("a/y/y.PAS", "a/y/y.INT") + Totals(0));
   EXPECT_EQ(ReadFile(Dir / "doc/a/y/y.INT"), Dos({"UNIT src/a;"}));
+}
+
+// Which folders a run holds does not depend on its readers: at limits on
+// open files where a run has one reader or none, a folder on the way is
+// swapped under it at X.INT's create, and the run with readers gives what
+// the run on one processor gives: both still hold the folders they entered.
+// On the source side the listed folder d was moved out of the held b into a
+// new tree; on the documentation side the held a was swapped for one whose b
+// is a link.
+TEST(Turn, TheFoldersARunHoldsDoNotDependOnItsReaders) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  const std::string Progress =
+      Banner() + Line("a/b/c/X.PAS", "out/a/b/c/X.INT") + "a/b/d/Y.PAS -=> out/a/b/d/Y.INT";
+  struct Case {
+    const char* Side;
+    const char* Moves;
+    int Code;
+    std::string Out;
+    const char* Written;  // where Y.INT is written
+  } Cases[] = {
+      {"source", "src/a>old,new>src/a,old/b/d>src/a/b/d", 3,
+       Progress + "Runtime error 003 at 0001:0001.\r\n", nullptr},
+      {"documentation", "out/a>old,new>out/a", 0,
+       Progress + "  Functions/Procedures:0\r\n" + Totals(0), "old/b/d/Y.INT"},
+  };
+  for (const Case& C : Cases) {
+    for (int Limit = 20; Limit <= 26; ++Limit) {
+      RunResult R[2];
+      for (int W = 0; W < 2; ++W) {
+        TempDir Dir;
+        for (const char* Folder : {"src/a/b/c", "src/a/b/d", "new/b", "out", "else"})
+          std::filesystem::create_directories(Dir / Folder);
+        WriteFile(Dir / "src/a/b/c/X.PAS", Dos({"UNIT X;"}));
+        WriteFile(Dir / "src/a/b/d/Y.PAS", Dos({"UNIT Y;"}));
+        WriteFile(Dir / "src/a/b/d/Z.PAS", Dos({"UNIT Z;"}));
+        if (C.Written != nullptr) {
+          ::rmdir((Dir / "new/b").c_str());
+          ::unlink((Dir / "src/a/b/d/Z.PAS").c_str());
+          ASSERT_EQ(::symlink("../else", (Dir / "new/b").c_str()), 0);
+        }
+        RunOptions O;
+        O.cwd = Dir.path();
+        O.args = {"-r", "-o", "out", "src/*.PAS"};
+        O.in_child = [&] {
+          if (W == 1) LendOneProcessor();
+          LeaveFree(Limit, Limit - 3);
+          PreloadShim(std::string("then:X.INT::") + C.Moves);
+        };
+        R[W] = RunTool(O);
+        if (C.Written != nullptr) {
+          EXPECT_TRUE(Exists(Dir / C.Written)) << C.Side << " under " << Limit << ", way " << W;
+          EXPECT_TRUE(ListDir(Dir / "else").empty()) << C.Side << " under " << Limit;
+        }
+      }
+      EXPECT_EQ(R[1].exit_code, C.Code) << C.Side << " under " << Limit;
+      EXPECT_EQ(R[1].out, C.Out) << C.Side << " under " << Limit;
+      EXPECT_EQ(R[0].exit_code, R[1].exit_code) << C.Side << " under " << Limit;
+      EXPECT_EQ(R[0].out, R[1].out) << C.Side << " under " << Limit;
+      EXPECT_EQ(R[0].err, R[1].err) << C.Side << " under " << Limit;
+    }
+  }
 }
 
 // B.PAS is a link to A.INT, which the run writes first: B.INT documents what
