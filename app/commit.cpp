@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "os/breaknote.h"
-#include "os/processors.h"
-#include "text/chunkring.h"
 
 namespace {
 
@@ -47,18 +45,6 @@ Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
   if (!D.Exists) return Skip::kNone;
   NameInfo S = SourceFolderHeld ? OsLookUp(R.Sources.Folder(), Name) : NameInfo();
   return ExistingSkip(R.Guard, D, S.Resolves ? &S.Stamp.Id : nullptr);
-}
-
-// A large source is read ahead in chunks by helpers and its documentation
-// file written behind, when the machine lends more than one processor.
-void ReadLargeInParallel(Run& R, const FileStamp& Source) {
-  constexpr std::size_t kHelpers = 3;
-  const ChunkPlan& Plan = TheChunkPlan();
-  if (Source.Size < Plan.Threshold) return;
-  std::size_t Processors = OsProcessors();
-  if (Processors < 2) return;
-  R.FI.ReadInChunks(std::min(kHelpers, Processors - 1), Plan.Chunk);
-  R.FO.StartWritingBehind();
 }
 
 // Where the committer looks for the includes of the sources of the listed
@@ -111,7 +97,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
     if (C.Why != Skip::kNone) return C;
     // What the reader met is met now, in the file's turn, after the writes
     // a run reading the source itself makes before it.
-    R.FO.WriteAsWritten(P->Doc, P->Writes);
+    R.FO.Write(P->Doc);
     if (S->ReadError) throw *S->ReadError;
   } else {
     if (FolderError) {
@@ -126,10 +112,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
           R.Sources.Folder(), Name, R.FI, R.FO,
           [&](const SourceOutcome& Got) {
             C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
-            if (C.Why != Skip::kNone) return false;
-            // A source whose includes are followed is read by the run alone.
-            if (Includes == nullptr) ReadLargeInParallel(R, Got.Stamp);
-            return true;
+            return C.Why == Skip::kNone;
           },
           Includes);
     }

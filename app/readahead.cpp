@@ -56,7 +56,6 @@ void ReadAhead::Done(std::size_t I) {
     P.Stop.store(false, std::memory_order_relaxed);
     P.Got = SourceOutcome();
     P.Doc.Clear();
-    P.Writes.clear();
     done_ = I + 1;
     // Readers are woken once half the window is free, so that each wakes to
     // read several matches rather than one.

@@ -31,10 +31,8 @@ struct Prepared {
   // end); the reader's reads stop at the next buffer.
   std::atomic<bool> Stop{false};
   SourceOutcome Got;
-  // The documentation file's bytes, in blocks of the window's pool, and the
-  // ends of the writes a run writing the file itself would take.
+  // The documentation file's bytes, in blocks of the window's pool.
   BlockText Doc;
-  std::vector<std::size_t> Writes;
 };
 
 // What one reader does with match I: fills P and answers kReady, or hands

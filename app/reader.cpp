@@ -17,18 +17,15 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   P.Got = ReadSource(
       folder_.Folder(), listing_.Names[I], fi_, fo_,
       [&](const SourceOutcome&) {
-        fo_.AssignBlocks(&P.Doc, &P.Stop, &P.Writes, kDocBuffer);
+        fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;
       },
       Includes);
   if (P.Got.OpenError || P.Got.Includes.Short) return Prepared::kYours;
-  // After a failure of the source the file's last buffer is never written:
-  // the writes kept are those made before it, and the bytes they hold are
-  // all sent to the blocks.
-  if (P.Got.ReadError)
-    fo_.Flush();
-  else
-    fo_.Close();
+  // Every byte goes to the blocks, also after a failure of the source: the
+  // committer writes them through its buffer, whose unwritten tail the
+  // failure then drops, as it does for a source the committer reads.
+  fo_.Close();
   if (fo_.Full() || P.Stop.load(std::memory_order_relaxed)) return Prepared::kYours;
   return Prepared::kReady;
 }

@@ -18,8 +18,8 @@
 #include "text/textin.h"
 #include "text/textout.h"
 
-// The documentation file's buffer; a file prepared ahead in memory keeps
-// where its writes through it would end, so that it reaches the disk in the
+// The documentation file's buffer, written each time it is full: a file
+// prepared ahead in memory and written through it reaches the disk in the
 // writes a file read by the run itself takes.
 inline constexpr std::size_t kDocBuffer = 256 * 1024;
 
@@ -35,9 +35,7 @@ struct SourceOutcome {
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
 // answers true, reads and extracts the source with FI into FO, else closes
-// it. A failure of the source is kept in the outcome; one of FO raises. FO
-// may write behind (TextOut::Settle): its failure is met before the
-// source's own end or failure, where a run writing it itself meets it.
+// it. A failure of the source is kept in the outcome; one of FO raises.
 // With Includes, the source is read with the files it includes, looked for
 // where Includes was placed.
 template <class BeginFn>
@@ -56,12 +54,10 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
       Out.Got = ExtractUnit(*Includes, FO, true, true);
-      FO.Settle();
       Out.Text = Includes->Facts();
       Includes->Finish(Out.Includes);
     } else if (Out.Begun) {
       Out.Got = ExtractUnit(FI, FO, true, true);
-      FO.Settle();
       Out.Text = FI.Facts();
     }
     FI.Close();
@@ -69,7 +65,6 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     FI.Abandon();
     if (Includes != nullptr) Includes->Abandon();
     if (E.Unit != kSourceUnit) throw;
-    FO.Settle();
     Out.ReadError = E;
   }
   return Out;

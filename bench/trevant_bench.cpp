@@ -39,8 +39,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "os/osfile.h"
 #include "text/textout.h"
 
 namespace {
@@ -59,7 +61,15 @@ const char* const kWords[] = {"BEGIN",  "END;",      "IF",      "THEN",      "EL
 struct UnitWriter {
   TextOut Out{kDocUnit, 1 << 20};
   std::uint64_t Written = 0;
-  explicit UnitWriter(const std::string& Path) { Out.Rewrite(Path); }
+  explicit UnitWriter(const std::string& Path) {
+    ::unlink(Path.c_str());
+    OsOpenedFile F = OsCreateNew(OsFolder(), Path);
+    if (F.Error || F.Taken) {
+      std::fprintf(stderr, "cannot create %s\n", Path.c_str());
+      std::exit(1);
+    }
+    Out.Open(std::move(F.File));
+  }
   void Emit(const std::string& L) {
     Out.WriteLn(L);
     Written += L.size() + 2;

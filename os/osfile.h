@@ -167,12 +167,7 @@ OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name);
 // nothing is changed.
 OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen);
 OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
-// Reads up to N bytes of the regular file H from its byte Offset on (*Got 0:
-// the end of the file), as one read or an error. Several threads may read
-// one handle so at once; the handle's position after it is unspecified, so
-// OsRead is not mixed with it on one handle.
-OsError OsReadAt(OsHandle H, std::uint64_t Offset, char* Buf, std::size_t N, std::size_t* Got);
-OsError OsWrite(OsHandle H, const char* Buf, std::size_t N);  // all N bytes, or an error
+OsError OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
 // OsWrite for a terminal: on Windows the console is given characters.
 OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N);
 

@@ -202,19 +202,6 @@ OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   }
 }
 
-// A regular file never has nothing to give: only an interrupted call is
-// made again.
-OsError OsReadAt(OsHandle H, std::uint64_t Offset, char* Buf, std::size_t N, std::size_t* Got) {
-  for (;;) {
-    ssize_t R = ::pread(static_cast<int>(H), Buf, N, static_cast<off_t>(Offset));
-    if (R >= 0) {
-      *Got = static_cast<std::size_t>(R);
-      return {};
-    }
-    if (errno != EINTR) return Fail(errno, kOpRead);
-  }
-}
-
 OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   while (N > 0) {
     ssize_t R = ::write(static_cast<int>(H), Buf, N);

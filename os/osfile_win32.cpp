@@ -258,25 +258,6 @@ OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   return {};
 }
 
-// A synchronous handle reads at the offset the OVERLAPPED gives (and moves
-// its position after the bytes read); a read at or past the end is the end.
-OsError OsReadAt(OsHandle H, std::uint64_t Offset, char* Buf, std::size_t N, std::size_t* Got) {
-  OVERLAPPED At = {};
-  At.Offset = static_cast<DWORD>(Offset & 0xFFFFFFFFu);
-  At.OffsetHigh = static_cast<DWORD>(Offset >> 32);
-  DWORD Done = 0;
-  if (!::ReadFile(AsHandle(H), Buf, static_cast<DWORD>(N), &Done, &At)) {
-    DWORD Err = ::GetLastError();
-    if (Err == ERROR_HANDLE_EOF) {
-      *Got = 0;
-      return {};
-    }
-    return Fail(Err);
-  }
-  *Got = Done;
-  return {};
-}
-
 OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
   while (N > 0) {
     DWORD Chunk = N > (1u << 30) ? (1u << 30) : static_cast<DWORD>(N), Done = 0;

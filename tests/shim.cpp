@@ -12,9 +12,8 @@
 //                    renames each FROM to TO and goes on with the open
 //   premake:NAME     a folder NAME is made at the very moment the tool makes it
 //   eio:NAME:OFFSET  a read of NAME, opened for reading, fails with EIO once
-//                    the file's offset (or the offset read at) is OFFSET or
-//                    more, as a bad sector does, and one before it stops short
-//                    of OFFSET
+//                    the file's offset is OFFSET or more, as a bad sector
+//                    does, and one before it stops short of OFFSET
 //   writes:LOG       each write to a file opened for writing is logged to LOG
 //                    as a line of the file's name and the bytes written
 // Opens for reading are left alone, and so are creates but for pause and then.
@@ -240,24 +239,6 @@ extern "C" ssize_t read(int Fd, void* Buf, size_t N) {
   }
   return Real(Fd, Buf, N);
 }
-
-// A read at an offset fails as the read from that offset would.
-#define TREVANT_SHIM_PREAD(Name)                                             \
-  extern "C" ssize_t Name(int Fd, void* Buf, size_t N, off_t At) {           \
-    using PreadFn = ssize_t (*)(int, void*, size_t, off_t);                  \
-    static auto Real = reinterpret_cast<PreadFn>(::dlsym(RTLD_NEXT, #Name)); \
-    if (IsFaulty(Fd)) {                                                      \
-      ssize_t Short = ShortOfFault(At, N);                                   \
-      if (Short < 0) {                                                       \
-        errno = EIO;                                                         \
-        return -1;                                                           \
-      }                                                                      \
-      N = static_cast<size_t>(Short);                                        \
-    }                                                                        \
-    return Real(Fd, Buf, N, At);                                             \
-  }
-TREVANT_SHIM_PREAD(pread)
-TREVANT_SHIM_PREAD(pread64)
 
 extern "C" int close(int Fd) {
   using CloseFn = int (*)(int);

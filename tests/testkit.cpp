@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
+}
+
+OsFile OpenToRead(const std::string& path) {
+  OsOpenedFile f = OsOpenRead(OsFolder(), path);
+  if (f.Error) throw std::runtime_error("cannot open " + path);
+  return std::move(f.File);
+}
+
+OsFile CreateToWrite(const std::string& path) {
+  OsOpenedFile f = OsCreateNew(OsFolder(), path);
+  if (f.Error || f.Taken) throw std::runtime_error("cannot create " + path);
+  return std::move(f.File);
 }
 
 std::string ReadFile(const std::string& path) {

@@ -1,11 +1,14 @@
 // What every test shares: real temporary directories, whole-file reads and
-// writes, DOS text lines, and the fixtures several tests use: the banner and
-// the worked example of a unit with its documentation file.
+// writes, files opened as the tool opens them, DOS text lines, and the
+// fixtures several tests use: the banner and the worked example of a unit
+// with its documentation file.
 #ifndef TREVANT_TESTS_TESTKIT_H_
 #define TREVANT_TESTS_TESTKIT_H_
 
 #include <string>
 #include <vector>
+
+#include "os/osfile.h"
 
 // A fresh directory under the system's temporary directory, removed with its
 // content when the object goes.
@@ -26,6 +29,11 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 std::vector<std::string> ListDir(const std::string& dir);  // sorted, without . and ..
+
+// The file at path opened through os/, as the tool opens a source to read it
+// and a new documentation file to write it; throws when it cannot be.
+OsFile OpenToRead(const std::string& path);
+OsFile CreateToWrite(const std::string& path);
 
 // Lines joined with CR LF after each.
 std::string Dos(const std::vector<std::string>& lines);

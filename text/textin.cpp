@@ -51,19 +51,6 @@
 // the writer puts out with CR LF in one copy (TextOut::WriteLines gives a
 // Unix line its CR).
 //
-// A large file (ReadInChunks) is read so from its first buffer only: the
-// reads after it are made by helper threads (ChunkRing), each taking the next
-// chunk in file order into a ring of sixteen and marking it there for the bytes
-// watched at that moment (watched_). Fill then takes the next chunk in order
-// and reads it in place (b_, m_ and l_ point into it); a chunk marked for
-// other bytes than those watched when it is taken is marked again here, and
-// one whose read failed raises the failure now, as its own read would have.
-// A chunk's bytes and marks were written on another processor, so the reader
-// asks for the led lines ahead of it (FetchLed) before it needs them, and
-// the helper counts the chunk's line ends for it. Nothing else knows where
-// the buffers end: a line that spans two is gathered in line_, and the
-// lines, runs, counts and facts are those of any other division of the file.
-//
 // Lines are numbered only when a note needs a number: the line ends of the
 // buffers before this one (lines_before_) and the marks before pos_.
 
@@ -158,32 +145,14 @@ void TextIn::Start(bool FromMemory) {
   pos_ = end_ = 0;
   cut_lines_ = first_cut_ = 0;
   lines_before_ = 0;
-  buffer_lines_ = kNone;
   reads_ = 0;
   first_line_lf_ = false;
   cur_ = 0;
-  ring_.reset();
-  helpers_ = 0;
   if (!buf_) {
     buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     cr_ = std::make_unique<std::uint64_t[]>(kBufferSize / 64 + 1);
     led_at_ = std::make_unique_for_overwrite<std::uint16_t[]>(kBufferSize);
   }
-  b_ = buf_.get();
-  m_ = cr_.get();
-  l_ = led_at_.get();
-}
-
-void TextIn::ReadInChunks(std::size_t Helpers, std::size_t ChunkBytes) {
-  if (from_memory_ || reads_ != 0) return;
-  helpers_ = Helpers;
-  chunk_ = ChunkBytes;
-}
-
-void TextIn::Reset(const std::string& Path) {
-  OsOpenedFile F = OsOpenRead(OsFolder(), Path);
-  if (F.Error) Raise(F.Error, kOpOpen);
-  Open(std::move(F.File));
 }
 
 void TextIn::Open(OsFile F) {
@@ -204,28 +173,17 @@ void TextIn::AssignMemory(std::string_view Bytes) {
 // one: skip_lf_ says so.
 std::size_t TextIn::PassLineEnd(std::size_t Cr) {
   if (Cr + 1 == end_) skip_lf_ = ends_ == LineEnds::kDos;
-  return AfterLineEnd(b_, end_, Cr, eol_.After);
+  return AfterLineEnd(buf_.get(), end_, Cr, eol_.After);
 }
 
 void TextIn::MoveTo(std::size_t Pos) {
   pos_ = Pos;
   w_ = pos_ / 64;
-  cur_ = pos_ < end_ ? m_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
-}
-
-// A chunk was read and marked on another processor: the led lines ahead,
-// their first bytes and their marks, the only parts of it looked at before
-// the marks say where to copy, are asked for before they are needed rather
-// than met one cache miss at a time.
-void TextIn::FetchLed(std::size_t I) const {
-  const std::size_t P = l_[I];
-  for (std::size_t L = 0; L < 4; ++L) __builtin_prefetch(b_ + P + 64 * L);
-  __builtin_prefetch(m_ + P / 64);
+  cur_ = pos_ < end_ ? cr_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
 }
 
 bool TextIn::Fill() {
-  lines_before_ += buffer_lines_ != kNone ? buffer_lines_ : CountMarks(m_, 0, end_);
-  buffer_lines_ = kNone;
+  lines_before_ += CountMarks(cr_.get(), 0, end_);
   pos_ = end_ = 0;
   passed_ = kNone;
   cur_ = 0;
@@ -236,13 +194,9 @@ bool TextIn::Fill() {
     ended_ = true;
     return false;
   }
-  if (ring_) {
-    TakeChunk();
-    return end_ != 0;
-  }
   if (from_memory_) {
     Got = memory_.size() < kBufferSize ? memory_.size() : kBufferSize;
-    if (Got != 0) std::memcpy(b_, memory_.data(), Got);
+    if (Got != 0) std::memcpy(buf_.get(), memory_.data(), Got);
     memory_.remove_prefix(Got);
   } else {
     // The first read fills the whole buffer when the file is that long, so
@@ -250,7 +204,8 @@ bool TextIn::Fill() {
     // hands them out.
     do {
       std::size_t More = 0;
-      if (OsError E = OsRead(file_.Get(), b_ + Got, kBufferSize - Got, &More)) Raise(E, kOpRead);
+      if (OsError E = OsRead(file_.Get(), buf_.get() + Got, kBufferSize - Got, &More))
+        Raise(E, kOpRead);
       if (More == 0) break;
       Got += More;
     } while (reads_ == 0 && Got < kBufferSize);
@@ -260,10 +215,10 @@ bool TextIn::Fill() {
     return false;
   }
   if (reads_ == 0) {
-    const void* CtrlZ = std::memchr(b_, 0x1A, Got);
+    const void* CtrlZ = std::memchr(buf_.get(), 0x1A, Got);
     std::size_t Input =
-        CtrlZ ? static_cast<std::size_t>(static_cast<const char*>(CtrlZ) - b_) : Got;
-    ends_ = EndsOf(b_, Input);
+        CtrlZ ? static_cast<std::size_t>(static_cast<const char*>(CtrlZ) - buf_.get()) : Got;
+    ends_ = EndsOf(buf_.get(), Input);
     eol_ = BytesOf(ends_);
   }
   ++reads_;
@@ -274,58 +229,26 @@ bool TextIn::Fill() {
   Got = end_;
   if (reads_ == 1 && ends_ == LineEnds::kDos) {
     // Mixed line ends show in the first line: it holds an LF and reads as one.
-    const void* Cr = std::memchr(b_, '\r', Got);
-    std::size_t First = Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - b_) : Got;
-    first_line_lf_ = std::memchr(b_, '\n', First) != nullptr;
+    const void* Cr = std::memchr(buf_.get(), '\r', Got);
+    std::size_t First =
+        Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;
+    first_line_lf_ = std::memchr(buf_.get(), '\n', First) != nullptr;
   }
   MoveTo(0);
-  // A large file: the reads after the first are the helpers'.
-  if (helpers_ > 0 && !ended_) {
-    watched_.store(PackWatched(watch_), std::memory_order_relaxed);
-    ring_ = std::make_unique<ChunkRing>(file_.Get(), Got, chunk_, ends_, helpers_, &watched_);
-  }
   return Got != 0;
-}
-
-// A chunk marked for other bytes than those watched now is marked again.
-void TextIn::TakeChunk() {
-  ChunkRing::Chunk& C = ring_->Take();
-  if (C.Error) Raise(C.Error, kOpRead);
-  if (C.Got == 0) {
-    ended_ = true;
-    return;
-  }
-  ++reads_;
-  b_ = C.Bytes.get();
-  m_ = C.Marks.get();
-  l_ = C.LedAt.get();
-  buffer_lines_ = C.Lines;  // marking again finds the same line ends
-  if (C.Listed == watch_) {
-    listed_ = C.Listed;
-    listed_covers_[0] = listed_covers_[1] = 0;
-    end_ = C.End;
-    led_count_ = C.LedCount;
-    led_next_ = 0;
-    for (std::size_t I = 0; I < kFetchAhead && I < led_count_; ++I) FetchLed(I);
-  } else {
-    end_ = C.Got;
-    Mark(0);
-  }
-  if (end_ < C.Got) ended_ = true;
-  MoveTo(0);
 }
 
 // The marks from From on, a multiple of 64: the CR words and the list of led
 // lines, for the watched bytes; the list is right from the first line start
 // after From on. A Ctrl-Z cuts end_ short.
 void TextIn::Mark(std::size_t From) {
-  LineMarks Marks = {m_ + From / 64, l_, 0, From};
+  LineMarks Marks = {cr_.get() + From / 64, led_at_.get(), 0, From};
   listed_ = watch_;
   listed_covers_[0] = listed_covers_[1] = 0;
-  end_ = From + MarkLines(b_ + From, end_ - From, listed_, Marks, ends_);
+  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks, ends_);
   led_count_ = Marks.LedCount;
   led_next_ = 0;
-  m_[(end_ + 63) / 64] = 0;
+  cr_[(end_ + 63) / 64] = 0;
 }
 
 // The bytes to list lines for once a call asks for Leads: those watched so
@@ -352,7 +275,6 @@ void TextIn::Watch(const WatchedBytes& Bytes) {
   watch_ = Bytes;
   watch_covers_[0] = watch_covers_[1] = 0;
   watching_ = true;
-  watched_.store(PackWatched(watch_), std::memory_order_relaxed);
   // The lines of this buffer that are still to come, listed for the new bytes.
   // The marks start in the word of the byte before pos_, so that the line end
   // before pos_ is seen as such.
@@ -368,7 +290,7 @@ bool TextIn::Settle() {
     if (pos_ == end_ && !Fill()) return false;
     if (!skip_lf_) return true;
     skip_lf_ = false;
-    if (b_[pos_] == '\n') MoveTo(pos_ + 1);
+    if (buf_[pos_] == '\n') MoveTo(pos_ + 1);
   }
 }
 
@@ -376,14 +298,14 @@ std::string_view TextIn::ReadLn() {
   if (pos_ < end_ && !skip_lf_) {
     // The next CR is the lowest mark left in this word or, failing that, in
     // the next one; the choice is made without a branch.
-    std::uint64_t Next = m_[w_ + 1];
+    std::uint64_t Next = cr_[w_ + 1];
     if ((cur_ | Next) != 0) {
       bool Here = cur_ != 0;
       std::uint64_t M = Here ? cur_ : Next;
       w_ += Here ? 0 : 1;
       cur_ = M & (M - 1);
       std::size_t Cr = w_ * 64 + static_cast<std::size_t>(std::countr_zero(M));
-      const char* S = b_ + pos_;
+      const char* S = buf_.get() + pos_;
       std::size_t N = WithoutCr(S, Cr - pos_);
       pos_ = PassLineEnd(Cr);
       Counted(N);
@@ -402,7 +324,7 @@ void TextIn::Counted(std::size_t N) {
 }
 
 std::size_t TextIn::LineNumber() const {
-  return lines_before_ + CountMarks(m_, 0, pos_ < end_ ? pos_ : end_);
+  return lines_before_ + CountMarks(cr_.get(), 0, pos_ < end_ ? pos_ : end_);
 }
 
 // A line that reaches the end of the buffer, or the first after a refill.
@@ -415,7 +337,7 @@ std::string_view TextIn::ReadLnSlow() {
   bool Copied = false;  // the line spans buffers and is gathered in line_
   char Last = 0;
   for (;;) {
-    const char* S = b_ + pos_;
+    const char* S = buf_.get() + pos_;
     std::size_t Avail = end_ - pos_;
     const char* Cr = static_cast<const char*>(std::memchr(S, eol_.End, Avail));
     std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
@@ -465,13 +387,12 @@ std::size_t TextIn::PassLines(const WatchedBytes& Leads) {
 }
 
 std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
-  const char* Buf = b_;
+  const char* Buf = buf_.get();
   std::size_t Next = end_;
   if (CoveredBy(listed_covers_, listed_, Leads)) {
-    while (led_next_ < led_count_ && l_[led_next_] < pos_) ++led_next_;
+    while (led_next_ < led_count_ && led_at_[led_next_] < pos_) ++led_next_;
     for (std::size_t I = led_next_; I < led_count_; ++I) {
-      std::size_t P = l_[I];
-      if (ring_ && I + kFetchAhead < led_count_) FetchLed(I + kFetchAhead);
+      std::size_t P = led_at_[I];
       if (Watches(Leads, Buf[P])) {
         Next = P;
         break;
@@ -480,7 +401,7 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
   } else {
     // Line by line: the first byte after each line's spaces.
     std::size_t Start = pos_;
-    MarkWalk Crs(m_, pos_);
+    MarkWalk Crs(cr_.get(), pos_);
     for (std::size_t Cr; (Cr = Crs.Next(end_)) != kNone;) {
       std::size_t P = Start + LeadAt(std::string_view(Buf + Start, Cr - Start));
       if (Watches(Leads, Buf[P])) {
@@ -490,7 +411,7 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
       Start = AfterLineEnd(Buf, end_, Cr, eol_.After);
     }
   }
-  return LastMark(m_, pos_, Next);
+  return LastMark(cr_.get(), pos_, Next);
 }
 
 void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
@@ -504,9 +425,9 @@ void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
 // or after the line that CR Last ends. (In Unix text every line of a run ends
 // in its LF, and a CR right before it is no byte of the line.)
 std::size_t TextIn::WholeRunEnd(std::size_t Last) const {
-  const char* Buf = b_;
+  const char* Buf = buf_.get();
   std::size_t Start = pos_;
-  MarkWalk Crs(m_, pos_);
+  MarkWalk Crs(cr_.get(), pos_);
   while (ends_ == LineEnds::kUnix) {
     std::size_t Lf = Crs.Next(Last + 1);
     assert(Lf != kNone);
@@ -529,17 +450,15 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   if (Last == kNone) return {};
   std::size_t From = pos_, End = WholeRunEnd(Last);
   MoveTo(End);
-  return std::string_view(b_ + From, End - From);
+  return std::string_view(buf_.get() + From, End - From);
 }
 
 void TextIn::Abandon() {
-  ring_.reset();
   file_.Abandon();
   open_ = false;
 }
 
 void TextIn::Close() {
-  ring_.reset();
   open_ = false;
   if (from_memory_) return;
   if (OsError E = file_.Close()) Raise(E, kOpClose);

@@ -11,12 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "lib/runerror.h"
 #include "os/osfile.h"
-#include "text/chunkring.h"
 #include "text/linescan.h"
 
 inline constexpr std::size_t kMaxLine = 255;
@@ -40,18 +38,12 @@ class TextIn {
   TextIn(const TextIn&) = delete;
   TextIn& operator=(const TextIn&) = delete;
 
-  void Reset(const std::string& Path);  // open for reading
   // Reads the open file F, which it then owns.
   void Open(OsFile F);
   // Each read first looks at *Stop (nullptr: never): once it is set, the
   // input ends there. For a reader whose work is thrown away; the flag may
   // be set by another thread.
   void StopWhen(const std::atomic<bool>* Stop);
-  // From the second read of the open file on, until it is closed, Helpers
-  // threads read it ahead in reads of ChunkBytes and mark their lines (see
-  // ChunkRing); every line, count and failure is what a read of its own
-  // gives. For a large file.
-  void ReadInChunks(std::size_t Helpers, std::size_t ChunkBytes);
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
   // What the file showed of itself so far: how its lines end, how many of
@@ -67,7 +59,6 @@ class TextIn {
   std::size_t FirstCutLine() const { return first_cut_; }  // its number, 0 for none
   // The number of the last line handed out or passed over, from 1.
   std::size_t LineNumber() const;
-  bool FirstLineHoldsLf() const { return first_line_lf_; }
   TextFacts Facts() const { return {first_line_lf_, cut_lines_, first_cut_}; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
@@ -87,12 +78,8 @@ class TextIn {
 
  private:
   void Start(bool FromMemory);
-  bool Settle();     // true when a byte of a line is ready at pos_
-  bool Fill();       // false when the input has ended
-  void TakeChunk();  // the next buffer from ring_
-  // Led lines of a chunk are fetched this many places ahead of their use.
-  static constexpr std::size_t kFetchAhead = 8;
-  void FetchLed(std::size_t I) const;  // see textin.cpp
+  bool Settle();  // true when a byte of a line is ready at pos_
+  bool Fill();    // false when the input has ended
   std::string_view ReadLnSlow();
   void Counted(std::size_t N);                       // a line of N bytes was handed out
   std::size_t PassLines(const WatchedBytes& Leads);  // where the lines to pass over end
@@ -118,11 +105,6 @@ class TextIn {
   LineEnds ends_ = LineEnds::kDos;
   LineEndBytes eol_ = BytesOf(LineEnds::kDos);  // the bytes of the line ends
   std::unique_ptr<char[]> buf_;
-  // The file read ahead from its second read on: helpers_ threads, in reads
-  // of chunk_ bytes, marking for the bytes published in watched_.
-  std::size_t helpers_ = 0, chunk_ = 0;
-  std::atomic<std::uint32_t> watched_{0};
-  std::unique_ptr<ChunkRing> ring_;
   // The bytes whose lines the reader lists, once a caller has asked for some
   // (watching_); before that, CR, which leads only empty lines.
   bool watching_ = false;
@@ -135,10 +117,6 @@ class TextIn {
   std::unique_ptr<std::uint64_t[]> cr_;
   // The places of the watched leads in order, and the first not before pos_.
   std::unique_ptr<std::uint16_t[]> led_at_;
-  // The buffer read and its marks: buf_, cr_ and led_at_, or a chunk of ring_.
-  char* b_ = nullptr;
-  std::uint64_t* m_ = nullptr;
-  std::uint16_t* l_ = nullptr;
   std::size_t led_count_ = 0, led_next_ = 0;
   // The last answer of PassLines in this buffer, for passed_leads_ (~0: none).
   std::size_t passed_ = ~std::size_t{0};
@@ -155,7 +133,6 @@ class TextIn {
   // The lines that ended in the buffers before this one, and the last line
   // once it is read without a line end; the rest are the marks before pos_.
   std::size_t lines_before_ = 0;
-  std::size_t buffer_lines_ = ~std::size_t{0};  // this buffer's, when its helper counted them
   std::size_t reads_ = 0;
   bool first_line_lf_ = false;
   char line_[kMaxLine];

@@ -44,7 +44,7 @@ TEST(TextIn, SkippingLinesPassesOverOnlyLinesNotLedByTheBytes) {
   TempDir Dir;
   WriteFile(Dir / "in", L.Bytes);
   TextIn In(kSourceUnit);
-  In.Reset(Dir / "in");
+  In.Open(OpenToRead(Dir / "in"));
   std::size_t Next = 0;  // the index in All of the next line the reader may return
   std::size_t Returned = 0;
   while (!In.Eof()) {

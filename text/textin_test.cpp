@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ Read ReadLines(const std::string& Bytes) {
   TempDir Dir;
   WriteFile(Dir / "in", Bytes);
   TextIn In(kSourceUnit);
-  In.Reset(Dir / "in");
+  In.Open(OpenToRead(Dir / "in"));
   Read R;
   while (!In.Eof()) R.Lines.emplace_back(In.ReadLn());
   R.Ends = In.Ends();
@@ -136,28 +137,32 @@ TEST(TextIn, LinesAcrossBufferBoundariesReadTheSame) {
   }
 }
 
+// A read that fails raises the DOS number with the file's unit and the
+// operation. (A bad sector is produced for real by the tests of the built
+// tool.)
 TEST(TextIn, FailuresRaiseTheDosNumberWithUnitAndOperation) {
-  TempDir Dir;
   TextIn In(kSourceUnit);
+  In.Open(OsFile(kNoHandle));
   try {
-    In.Reset(Dir / "missing");
-    FAIL() << "opened a missing file";
+    In.Eof();
+    FAIL() << "read no file";
   } catch (const RunError& E) {
-    EXPECT_EQ(E.Code, 2);
+    EXPECT_EQ(E.Code, 162);
     EXPECT_EQ(E.Unit, kSourceUnit);
-    EXPECT_EQ(E.Op, kOpOpen);
+    EXPECT_EQ(E.Op, kOpRead);
   }
 }
 
-// Read ahead in chunks of any size, a file gives the same lines, runs, line
-// numbers and facts as read by the reader itself: each boundary after the
-// first 64 KiB falls inside a CR LF, a line cut at 255, a watched lead, a
-// Ctrl-Z. The walk asks for the leads a caller looking for blocks would.
-TEST(TextIn, ReadInChunksGivesWhatItsOwnReadsGive) {
-  auto Walk = [](const std::string& Path, std::size_t Chunk) {
+// Lines passed over and runs taken whole give, wherever a buffer ends, what
+// reading each line gives: a first line of every length over one turn of the
+// lines puts the end of the first 64 KiB inside each of them in turn (a CR
+// LF, a line cut at 255, a watched lead after spaces, a lone CR or LF), and
+// a Ctrl-Z at the start of the next buffer or inside it ends the input there.
+// The walk asks for the leads a caller looking for blocks would.
+TEST(TextIn, LinesPassedAndTakenAcrossBufferEndsAreThoseReadOneByOne) {
+  auto Walk = [](const std::string& Bytes, bool Passing) {
     TextIn In(kSourceUnit);
-    In.Reset(Path);
-    if (Chunk != 0) In.ReadInChunks(2, Chunk);
+    In.AssignMemory(Bytes);
     std::string Seen;
     TextOut Out(kDocUnit, 4096);
     Out.AssignMemory(&Seen);
@@ -165,34 +170,52 @@ TEST(TextIn, ReadInChunksGivesWhatItsOwnReadsGive) {
     const WatchedBytes Outside = {'(', '[', '(', '['}, InBlock = {'-', '[', '-', '['};
     for (;;) {
       // Inside a block the lines are kept, outside passed over.
-      if (!Inside) In.SkipLinesNotLedBy(Outside);
-      for (std::string_view Run; Inside && !(Run = In.TakeLinesNotLedBy(InBlock)).empty();)
+      if (Passing && !Inside) In.SkipLinesNotLedBy(Outside);
+      for (std::string_view Run;
+           Passing && Inside && !(Run = In.TakeLinesNotLedBy(InBlock)).empty();)
         Out.WriteLines(Run, In.Ends());
       if (In.Eof()) break;
       std::string_view L = In.ReadLn();
-      // Lines led by a byte watched are never part of a run: their numbers
-      // are the same however the file was read.
       bool Opens = !Inside && L.starts_with("(*-"), Closes = Inside && L.starts_with("-*)");
       if (Opens || Closes) Out.WriteLn(std::to_string(In.LineNumber()));
       if (Inside && !Closes) Out.WriteLn(L);
       Inside = Opens || (Inside && !Closes);
     }
-    Seen.append(std::to_string(In.CutLines()) + "," + std::to_string(In.FirstCutLine()));
-    In.Close();
+    Out.Close();
+    Seen += std::to_string(In.CutLines()) + "," + std::to_string(In.FirstCutLine()) + "," +
+            std::to_string(In.LineNumber()) + (In.Ends() == kUnix ? " Unix" : " DOS");
     return Seen;
   };
+  const std::string Lines[] = {"(*-",
+                               "  [FUNCTION]",
+                               std::string(300, 'x'),
+                               "  -*)",
+                               "(",
+                               "",
+                               "  (*- inside",
+                               "a\rb",
+                               "-*)",
+                               "lone\nLF",
+                               std::string(255, 'y'),
+                               "\t(*- tab",
+                               "  z",
+                               "   -*)",
+                               "-*) after"};
   for (const char* End : {"\r\n", "\n"}) {
-    std::string Bytes;
-    const std::string Lines[] = {
-        "(*-",  "  [FUNCTION]", std::string(300, 'x'), "  -*)", "(", "", "  (*- inside",
-        "a\rb", "-*)",          std::string(255, 'y'), "  z"};
-    for (std::size_t I = 0; Bytes.size() < 70000; ++I) Bytes += Lines[I % std::size(Lines)] + End;
-    for (bool CtrlZ : {false, true}) {
-      TempDir Dir;
-      WriteFile(Dir / "in", CtrlZ ? Bytes.substr(0, 68000) + "\x1A" + Bytes.substr(68000) : Bytes);
-      const std::string Own = Walk(Dir / "in", 0);
-      for (std::size_t Chunk = 1; Chunk <= 300; ++Chunk)
-        ASSERT_EQ(Walk(Dir / "in", Chunk), Own) << Chunk << (CtrlZ ? " Ctrl-Z" : "");
+    std::size_t Turn = 0;
+    for (const std::string& L : Lines) Turn += L.size() + std::strlen(End);
+    for (std::size_t First = 0; First <= Turn; ++First) {
+      std::string Bytes = std::string(First, 'p') + End;
+      for (std::size_t I = 0; Bytes.size() < TextIn::kBufferSize + 2 * Turn; ++I)
+        Bytes += Lines[I % std::size(Lines)] + End;
+      for (std::size_t CtrlZ : {std::size_t{0}, TextIn::kBufferSize, TextIn::kBufferSize + 400}) {
+        std::string In = Bytes;
+        if (CtrlZ != 0) In.insert(CtrlZ, 1, '\x1A');
+        const std::string Want = Walk(In, false);
+        ASSERT_TRUE(Want.ends_with(*End == '\n' ? " Unix" : " DOS")) << Want;
+        ASSERT_EQ(Walk(In, true), Want) << "first line of " << First << " bytes, Ctrl-Z at "
+                                        << CtrlZ << (*End == '\n' ? ", Unix" : ", DOS");
+      }
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "text/textout.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -12,12 +11,10 @@ TextOut::~TextOut() = default;
 
 void TextOut::Raise(OsError E, IoOp Op) {
   len_ = 0;
-  behind_.reset();
   throw RunErrorAt(E, unit_, Op);
 }
 
 void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush) {
-  open_ = true;
   nowhere_ = false;
   len_ = 0;
   owned_ = Owned;
@@ -25,20 +22,10 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
   immediate_ = Immediate;
   line_flush_ = LineFlush;
   blocks_ = nullptr;
-  writes_ = nullptr;
-  mirror_len_ = mirror_pos_ = 0;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
 
-void TextOut::Rewrite(const std::string& Path) {
-  OsOpenedFile F = OsCreateNew(OsFolder(), Path);
-  if (F.Taken) F = OsCreateOver(OsFolder(), Path, OsLookUp(OsFolder(), Path).Stamp.Id);
-  if (F.Error) Raise(F.Error, kOpCreate);
-  Open(std::move(F.File));
-}
-
 void TextOut::Open(OsFile F) {
-  behind_.reset();
   file_ = std::move(F);
   h_ = file_.Get();
   Start(true, nullptr, false, false);
@@ -49,21 +36,15 @@ void TextOut::AssignStdout() {
   Start(false, nullptr, OsIsTerminal(h_), true);
 }
 
-void TextOut::AssignMemory(std::string* Sink, std::size_t Limit, std::atomic<bool>* Full) {
+void TextOut::AssignMemory(std::string* Sink) {
   Start(false, Sink, false, true);
-  limit_ = Limit;
-  full_ = false;
-  on_full_ = Full;
 }
 
-void TextOut::AssignBlocks(BlockText* Sink, std::atomic<bool>* Full,
-                           std::vector<std::size_t>* Writes, std::size_t WriteCap) {
+void TextOut::AssignBlocks(BlockText* Sink, std::atomic<bool>* Full) {
   Start(false, nullptr, false, false);
   blocks_ = Sink;
   full_ = false;
   on_full_ = Full;
-  writes_ = Writes;
-  write_cap_ = WriteCap;
 }
 
 void TextOut::AssignNowhere() {
@@ -81,44 +62,22 @@ void TextOut::Send(const char* P, std::size_t N) {
     return;
   }
   if (sink_ != nullptr) {
-    if (full_ || N > limit_ - sink_->size()) {
-      full_ = true;
-      if (on_full_ != nullptr) on_full_->store(true, std::memory_order_relaxed);
-      return;
-    }
     sink_->append(P, N);
     return;
   }
-  // A write of the caller's bytes comes after those handed behind.
-  Settle();
   if (OsError E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
 }
 
-// What Put(N bytes) would do to the buffer of the file written for: the
-// ends of the writes it would take are kept.
-void TextOut::Mirror(std::size_t N) {
-  const std::size_t Cap = write_cap_;
-  if (N > Cap - mirror_len_) {
-    if (mirror_len_ > 0) writes_->push_back(mirror_pos_);
-    mirror_len_ = 0;
-    if (N > Cap) {
-      mirror_pos_ += N;
-      writes_->push_back(mirror_pos_);
-      return;
-    }
-  }
-  mirror_len_ += N;
-  mirror_pos_ += N;
-}
-
+// The buffer is filled to its last byte before it is written, a long S
+// across several fills: a file's writes are cut every cap_ bytes, whatever
+// pieces its bytes came in.
 void TextOut::Put(std::string_view S) {
-  if (writes_ != nullptr) Mirror(S.size());
-  if (S.size() > cap_ - len_) {
+  while (S.size() > cap_ - len_) {
+    const std::size_t Room = cap_ - len_;
+    std::memcpy(buf_.get() + len_, S.data(), Room);
+    len_ = cap_;
+    S.remove_prefix(Room);
     Flush();
-    if (S.size() > cap_) {
-      Send(S.data(), S.size());
-      return;
-    }
   }
   if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
   len_ += S.size();
@@ -126,6 +85,11 @@ void TextOut::Put(std::string_view S) {
 
 void TextOut::Write(std::string_view S) {
   Put(S);
+  if (immediate_) Flush();
+}
+
+void TextOut::Write(const BlockText& Bytes) {
+  Bytes.Pieces(0, Bytes.size(), [&](const char* P, std::size_t N) { Put({P, N}); });
   if (immediate_) Flush();
 }
 
@@ -163,11 +127,6 @@ void TextOut::WriteLn(std::string_view S) {
     len_ += S.size();
     if (Dos) buf_[len_++] = '\r';
     buf_[len_++] = '\n';
-    // A file's buffer flushes where Put(S) and Put of the line end would.
-    if (writes_ != nullptr) {
-      Mirror(S.size());
-      Mirror(Dos ? 2 : 1);
-    }
   } else {
     Put(S);
     Put(Dos ? "\r\n" : "\n");
@@ -179,46 +138,11 @@ void TextOut::Flush() {
   if (len_ == 0) return;
   std::size_t N = len_;
   len_ = 0;
-  if (behind_) {
-    if (OsError E = behind_->Hand(buf_, N)) Raise(E, kOpWrite);
-    return;
-  }
   Send(buf_.get(), N);
-}
-
-void TextOut::StartWritingBehind() {
-  if (open_ && owned_ && !behind_) behind_ = std::make_unique<WriteBehind>(h_, cap_);
-}
-
-void TextOut::Settle() {
-  if (!behind_) return;
-  if (OsError E = behind_->Settle()) Raise(E, kOpWrite);
-}
-
-// Each write is gathered into the buffer, which holds any of them: the
-// pieces are cut where that buffer would fill, and no single Put of a
-// document is larger than a source's buffer.
-void TextOut::WriteAsWritten(const BlockText& Bytes, const std::vector<std::size_t>& Ends) {
-  std::size_t From = 0;
-  for (std::size_t End : Ends) {
-    for (std::size_t To; From < End; From = To) {
-      To = std::min(End, From + cap_);
-      Bytes.Pieces(From, To, [&](const char* P, std::size_t N) {
-        std::memcpy(buf_.get() + len_, P, N);
-        len_ += N;
-      });
-      Flush();
-    }
-  }
 }
 
 void TextOut::Close() {
   Flush();
-  if (writes_ != nullptr && mirror_len_ > 0) writes_->push_back(mirror_pos_);
-  mirror_len_ = 0;
-  Settle();
-  behind_.reset();
-  open_ = false;
   if (owned_) {
     if (OsError E = file_.Close()) Raise(E, kOpClose);
   }
