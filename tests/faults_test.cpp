@@ -200,17 +200,21 @@ TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
   std::vector<std::string> Lines = {"UNIT Big;", "INTERFACE"};
   for (int I = 0; I < 4000; ++I) Lines.push_back(std::string(98, 'i'));
   const std::string Big = Dos(Lines);
-  ThreeUnits U(Big);
-  RunOptions O;
-  O.in_child = [] {
-    struct rlimit L = {100000, 100000};
-    ::setrlimit(RLIMIT_FSIZE, &L);
-  };
-  RunResult R = U.Run(O);
-  EXPECT_EQ(R.exit_code, 101);
-  EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 101 at 0002:0004.\r\n"));
-  EXPECT_EQ(ReadFile(U.Dir / "B.INT").size(), 100000u);  // what landed before the limit
-  U.ExpectStoppedAtB(Big);
+  // Inside the first buffer written, at its end (the next write lands
+  // nothing), and one byte into the second.
+  for (rlim_t Limit : {100000u, 262144u, 262145u}) {
+    ThreeUnits U(Big);
+    RunOptions O;
+    O.in_child = [Limit] {
+      struct rlimit L = {Limit, Limit};
+      ::setrlimit(RLIMIT_FSIZE, &L);
+    };
+    RunResult R = U.Run(O);
+    EXPECT_EQ(R.exit_code, 101) << Limit;
+    EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 101 at 0002:0004.\r\n")) << Limit;
+    EXPECT_EQ(ReadFile(U.Dir / "B.INT").size(), Limit);  // what landed before the limit
+    U.ExpectStoppedAtB(Big);
+  }
 }
 
 TEST(Faults, Error150ADestinationOnAReadOnlyFileSystem) {

@@ -419,9 +419,10 @@ TEST(Turn, APreparedFileIsWrittenInTheWritesOfTheRunsOwnRead) {
   }
 }
 
-// A source that fails to read part way, after its documentation filled the
-// run's buffer: the documentation file keeps the writes a one-thread run
-// made before the failure, whether a reader prepared it or not.
+// A source that fails to read part way, at a read's start, one byte into it,
+// or after its documentation filled the run's buffer: the documentation file
+// keeps the writes a one-thread run made before the failure, whole buffers
+// only, whether a reader prepared it or not.
 TEST(Turn, AReadErrorPartWayLeavesTheWritesMadeBeforeIt) {
   SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
   std::vector<std::string> Lines = {"UNIT B;", "INTERFACE"};
@@ -432,25 +433,30 @@ TEST(Turn, AReadErrorPartWayLeavesTheWritesMadeBeforeIt) {
   WriteFile(Dir / "A.PAS", kUnit);
   WriteFile(Dir / "B.PAS", Dos(Lines));  // about 0.7 MB
   WriteFile(Dir / "C.PAS", kUnit);
-  RunResult R[2];
-  std::string Doc[2];
-  for (int W = 0; W < 2; ++W) {
-    for (const char* Name : {"A.INT", "B.INT", "C.INT"}) ::unlink((Dir / Name).c_str());
-    RunOptions O;
-    O.cwd = Dir.path();
-    O.args = {"*.PAS"};
-    O.in_child = [&] {
-      if (W == 1) LendOneProcessor();
-      PreloadShim("eio:B.PAS:600000");
-    };
-    R[W] = RunTool(O);
-    Doc[W] = ReadFile(Dir / "B.INT");
-    EXPECT_FALSE(Exists(Dir / "C.INT"));
+  for (std::size_t At : {65536u, 65537u, 600000u}) {
+    RunResult R[2];
+    std::string Doc[2];
+    for (int W = 0; W < 2; ++W) {
+      for (const char* Name : {"A.INT", "B.INT", "C.INT"}) ::unlink((Dir / Name).c_str());
+      RunOptions O;
+      O.cwd = Dir.path();
+      O.args = {"*.PAS"};
+      O.in_child = [&] {
+        if (W == 1) LendOneProcessor();
+        PreloadShim("eio:B.PAS:" + std::to_string(At));
+      };
+      R[W] = RunTool(O);
+      Doc[W] = ReadFile(Dir / "B.INT");
+      EXPECT_FALSE(Exists(Dir / "C.INT")) << At;
+    }
+    EXPECT_EQ(R[1].exit_code, 161) << At;
+    EXPECT_EQ(R[0].exit_code, R[1].exit_code) << At;
+    EXPECT_EQ(R[0].out, R[1].out) << At;
+    EXPECT_EQ(Doc[0].size(), Doc[1].size()) << At;
+    EXPECT_TRUE(Doc[0] == Doc[1]) << At;
+    EXPECT_EQ(Doc[1].size() % 262144, 0u) << At;
+    if (At > 262144) {
+      EXPECT_GT(Doc[1].size(), 0u);  // the buffer was written before the failure
+    }
   }
-  EXPECT_EQ(R[1].exit_code, 161);
-  EXPECT_EQ(R[0].exit_code, R[1].exit_code);
-  EXPECT_EQ(R[0].out, R[1].out);
-  EXPECT_EQ(Doc[0].size(), Doc[1].size());
-  EXPECT_TRUE(Doc[0] == Doc[1]);
-  EXPECT_GT(Doc[1].size(), 262144u - 256);  // the buffer was written before the failure
 }
