@@ -32,7 +32,7 @@ class TextOut {
   // Write does, so that no finished line is ever lost to a break.
   void AssignStdout();
   // Appends everything written to *Sink, line ends going out as they would
-  // to standard output.
+  // to standard output; for tests.
   void AssignMemory(std::string* Sink);
   // Appends everything written to *Sink, a buffer at a time (Flush and Close
   // send the rest), for a file written later (Write of a BlockText). When the
