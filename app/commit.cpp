@@ -1,6 +1,5 @@
 #include "app/commit.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "os/breaknote.h"
