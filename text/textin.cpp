@@ -7,7 +7,6 @@
 
 #include "lib/runerror.h"
 #include "text/linescan.h"
-#include "text/vector.h"
 
 // How reading works.
 //
