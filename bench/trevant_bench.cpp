@@ -2,9 +2,8 @@
 // Pascal sources (Debian's fpc-source-3.2.2) flattened into one folder as DOS
 // text, fresh and run again in place over its own output; the same units as
 // shipped (LF line ends); the Pascal sources of that tree as a tree, with -r;
-// the installed tree itself with -r -i, its include files followed; and a
-// 1 GiB unit shaped like a documented code base; then the generated code base
-// of 5,000 units and the generated 1 GiB unit. Each row: a warm-up, then
+// the installed tree itself with -r -i, its include files followed; then the
+// generated code base of 5,000 units. Each row: a warm-up, then
 // ROUNDS rounds of both commands in an order swapped every round, each on a
 // fresh empty output folder (or, run again in place, on the folder its own
 // untimed run left), with the preparation and a sync outside the timed part;
@@ -49,7 +48,6 @@ namespace {
 
 constexpr int kUnits = 5000;
 constexpr std::uint64_t kTreeBytes = 150ull << 20;
-constexpr std::uint64_t kBigBytes = 1ull << 30;
 constexpr std::uint64_t kMinUnit = 1 << 10, kMaxUnit = 2 << 20;
 
 const char* const kWords[] = {"BEGIN",  "END;",      "IF",      "THEN",      "ELSE",      "WHILE",
@@ -112,41 +110,6 @@ void WriteUnit(const std::string& Path, std::uint64_t Size, double InterfaceShar
   W.Out.Close();
 }
 
-// A unit shaped like a documented code base: a tenth of it the interface
-// part; in the implementation about one line in seven inside documentation
-// blocks, each opened by a [FUNCTION] line; indents of 0, 2 or 4 spaces and
-// lines of 1 to 12 words.
-void WriteDocumentedUnit(const std::string& Path, std::uint64_t Size, std::mt19937_64& Rng) {
-  UnitWriter W(Path);
-  std::string Line;
-  auto Words = [&](std::size_t Indent) {
-    Line.assign(Indent, ' ');
-    for (int I = 0, N = 1 + static_cast<int>(Rng() % 12); I < N; ++I) {
-      if (I > 0) Line += ' ';
-      Line += kWords[Rng() % std::size(kWords)];
-    }
-    return Line;
-  };
-  auto Indent = [&] { return static_cast<std::size_t>(2 * (Rng() % 3)); };
-  W.Emit("UNIT Documented;");
-  W.Emit("{ A documented unit for measurements. }");
-  W.Emit("INTERFACE");
-  while (W.Written < Size / 10) W.Emit(Words(Indent()));
-  W.Emit("IMPLEMENTATION");
-  while (W.Written < Size) {
-    // A block of 3 to 9 lines, then about six times as many lines of code.
-    int Block = 3 + static_cast<int>(Rng() % 7);
-    W.Emit("(*-");
-    W.Emit("[FUNCTION]");
-    for (int I = 2; I < Block; ++I) W.Emit(Words(Indent()));
-    W.Emit("-*)");
-    for (int I = 0, N = 6 * Block - 6 + static_cast<int>(Rng() % 13); I < N; ++I)
-      W.Emit(Words(Indent()));
-  }
-  W.Emit("END.");
-  W.Out.Close();
-}
-
 std::string Slurp(const std::string& Path) {
   std::ifstream In(Path, std::ios::binary);
   std::ostringstream S;
@@ -199,11 +162,11 @@ int FlattenSources(const std::string& Dir, const std::string& Out, const std::st
 }
 
 void Generate(const std::string& Work, const std::string& FpcSource) {
-  std::string Stamp = Work + "/.generated-3";
+  std::string Stamp = Work + "/.generated-4";
   if (access(Stamp.c_str(), F_OK) == 0) return;
   std::printf("generating inputs in %s ...\n", Work.c_str());
   std::fflush(stdout);
-  for (const char* Sub : {"", "/tree", "/big", "/real", "/reallf", "/realbig"})
+  for (const char* Sub : {"", "/tree", "/real", "/reallf"})
     mkdir((Work + Sub).c_str(), 0755);
   std::map<std::string, int> Seen, SeenLf;
   int Real = FlattenSources(FpcSource, Work + "/real", "", true, Seen);
@@ -214,7 +177,6 @@ void Generate(const std::string& Work, const std::string& FpcSource) {
     std::exit(1);
   }
   std::mt19937_64 Rng(20261222);
-  WriteDocumentedUnit(Work + "/realbig/DOC.PAS", kBigBytes, Rng);
   // Sizes spread like real sources: log-normal around 12 KB, scaled to the total.
   std::lognormal_distribution<double> SizeDist(std::log(12000.0), 1.3);
   std::vector<double> Sizes(kUnits);
@@ -228,8 +190,6 @@ void Generate(const std::string& Work, const std::string& FpcSource) {
     WriteUnit(Work + "/tree" + Name, static_cast<std::uint64_t>(S), Share(Rng), 25 + Rng() % 20,
               Rng);
   }
-  // The big unit: a tenth interface, and about a tenth of the rest in blocks.
-  WriteUnit(Work + "/big/HUGE.PAS", kBigBytes, 0.1, 70, Rng);
   std::ofstream(Stamp) << "ok\n";
 }
 
@@ -471,17 +431,9 @@ int main(int argc, char** argv) {
          {"-r", "-i", FpcSource + "/*.pas", FpcSource + "/*.pp"},
          {"cp", "-r", FpcSource, Copy},
          false},
-        {"documented unit of 1 GiB",
-         {Work + "/realbig/*.PAS"},
-         {"cp", Work + "/realbig/DOC.PAS", Out + "/DOC.PAS"},
-         false},
         {"generated tree of 5,000 units, 150 MB",
          {Work + "/tree/*.PAS"},
          {"cp", "-r", Work + "/tree", Copy},
-         false},
-        {"generated unit of 1 GiB",
-         {Work + "/big/*.PAS"},
-         {"cp", Work + "/big/HUGE.PAS", Out + "/HUGE.PAS"},
          false},
     };
     // With --before, each row for the earlier build right before the same
