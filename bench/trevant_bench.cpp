@@ -166,8 +166,7 @@ void Generate(const std::string& Work, const std::string& FpcSource) {
   if (access(Stamp.c_str(), F_OK) == 0) return;
   std::printf("generating inputs in %s ...\n", Work.c_str());
   std::fflush(stdout);
-  for (const char* Sub : {"", "/tree", "/real", "/reallf"})
-    mkdir((Work + Sub).c_str(), 0755);
+  for (const char* Sub : {"", "/tree", "/real", "/reallf"}) mkdir((Work + Sub).c_str(), 0755);
   std::map<std::string, int> Seen, SeenLf;
   int Real = FlattenSources(FpcSource, Work + "/real", "", true, Seen);
   FlattenSources(FpcSource, Work + "/reallf", Work + "/realtree", false, SeenLf);
