@@ -32,8 +32,10 @@ bool TakeIncludeDir(CommandLine& C, std::string_view Option, std::string_view Di
 bool TakeText(CommandLine& C, std::string_view Text) {
   if (Text == "dos") {
     C.Text = LineEnds::kDos;
+    C.Form = DocForm::kDosText;
   } else if (Text == "unix") {
     C.Text = LineEnds::kUnix;
+    C.Form = DocForm::kUnixText;
   } else {
     return Wrong(C, CommandLine::kBadText, Text);
   }

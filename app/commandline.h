@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/docsink.h"
 #include "text/linescan.h"
 
 struct CommandLine {
@@ -31,7 +32,10 @@ struct CommandLine {
   // -i: include directives are followed; -I adds a folder to look in, in order.
   bool Includes = false;
   std::vector<std::string_view> IncludeDirs;
-  LineEnds Text = LineEnds::kDos;  // --text: the text the files and the console are written in
+  // --text: the text the console is written in, and the form of the
+  // documentation files (DOS text or Unix text).
+  LineEnds Text = LineEnds::kDos;
+  DocForm Form = DocForm::kDosText;
   Problem Wrong = kNone;
   std::string_view WrongWord;
   std::span<const std::string_view> Specs;  // the words given from the first specification on

@@ -108,7 +108,7 @@ Committed GrabInterface(Run& R, std::size_t F, std::string_view Name, std::strin
         Includes = &R.Includes;
       }
       Own = ReadSource(
-          R.Sources.Folder(), Name, R.FI, R.FO,
+          R.Sources.Folder(), Name, R.FI, R.FO, R.Options.Form,
           [&](const SourceOutcome& Got) {
             C.Why = OpenDest(R, OutFile, Got.Stamp.Id);
             return C.Why == Skip::kNone;

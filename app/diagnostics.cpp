@@ -48,9 +48,9 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
                        {"its first line holds an LF that ends no line: it was read as DOS "
                         "text, whose lines end at CR, so its line ends may be mixed"});
   }
-  if (std::size_t N = R.Text.CutLines) {
+  if (std::size_t N = X.CutLines) {
     SayAboutSourceLine(R, Line, Say,
-                       {"line ", Number(R.Text.FirstCutLine), AndMore(N),
+                       {"line ", Number(X.FirstCutLine), AndMore(N),
                         N == 1 ? " was longer than 255 bytes and cut to its first 255 bytes"
                                : " were longer than 255 bytes and cut to their first 255 bytes"});
   }
@@ -62,6 +62,21 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
          X.TabLed == 1 ? "it is an ordinary line and not the "
                        : "each is an ordinary line; the first is not the ",
          X.TabLedWord, " line it looks like (only spaces may lead a keyword or delimiter)"});
+  }
+  if (!X.EndedAt.empty()) {
+    // Each such block by the line where it ended.
+    std::string Lines;
+    for (std::size_t I = 0; I < X.EndedAt.size(); ++I) {
+      if (I != 0) Lines.append(I + 1 == X.EndedAt.size() ? " and " : ", ");
+      Lines.append(Number(X.EndedAt[I]));
+    }
+    const bool One = X.EndedAt.size() == 1;
+    SayAboutSourceLine(
+        R, Line, Say,
+        {One ? "a documentation block is" : "documentation blocks are",
+         " never closed by a line that begins with -*), so ",
+         One ? "it ends at line " : "each ends at the line where its comment ends: lines ", Lines,
+         One ? ", where its comment ends" : ""});
   }
   // A program or a library has no implementation part to look for.
   if (!X.FoundImp && !X.ProgramOrLibrary) {

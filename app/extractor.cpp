@@ -1,5 +1,7 @@
 #include "app/extractor.h"
 
+#include <cstring>
+
 #include "app/includes.h"
 #include "lib/heading.h"
 #include "lib/stringu.h"
@@ -59,10 +61,10 @@ static_assert(WatchesAll(kDocumentationLeads, kOutsideBlockLeads) &&
               WatchesAll(kDocumentationLeads, kInsideBlockLeads));
 
 // The next line that may matter to a phase whose lines are led by Leads; the
-// lines before it are copied to FO when Keep is set, passed over otherwise.
+// lines before it are said to To when Keep is set, passed over otherwise.
 // With Every, the next line whatever leads it. False at the end of the input.
 template <class Lines>
-bool NextLine(Lines& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std::string_view& T,
+bool NextLine(Lines& FI, DocSink& To, bool Keep, const WatchedBytes& Leads, std::string_view& T,
               bool Every = false) {
   if (Every) {
     // Nothing is passed over.
@@ -70,7 +72,7 @@ bool NextLine(Lines& FI, TextOut& FO, bool Keep, const WatchedBytes& Leads, std:
     // A line that is not written as read comes back as T, and the caller
     // writes it as it writes every line that is not a keyword.
     for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(Leads)).empty();)
-      FO.WriteLines(Run, FI.Ends());
+      To.Lines(Run, FI.Ends());
   } else {
     FI.SkipLinesNotLedBy(Leads);
   }
@@ -98,43 +100,33 @@ std::string_view TabLedAs(std::string_view T, const std::string_view (&Words)[N]
 
 // Notes the line just read when a tab leads it and it would otherwise be one
 // of the phase's keyword or delimiter lines.
-template <class Lines, std::size_t N>
-void NoteTabLed(const Lines& FI, std::string_view T2, const std::string_view (&Words)[N],
+// Number() gives the line's number.
+template <class NumberFn, std::size_t N>
+void NoteTabLed(NumberFn&& Number, std::string_view T2, const std::string_view (&Words)[N],
                 Extracted& E) {
   if (T2.empty() || T2[0] != '\t') return;
   std::string_view W = TabLedAs(T2, Words);
   if (W.empty()) return;
   if (E.TabLed++ == 0) {
-    E.FirstTabLed = FI.LineNumber();
+    E.FirstTabLed = Number();
     E.TabLedWord = W;
   }
 }
 
-// The three separator lines (an empty line, the rule, an empty line) as the
-// bytes they are written as in each text, so that a block's separator is one
-// write.
-std::string_view SeparatorLines(LineEnds Ends) {
-  auto Lines = [](LineEnds E) {
-    std::string_view End = E == LineEnds::kDos ? "\r\n" : "\n";
-    std::string L(End);
-    L.append(RuleLine(E)).append(End).append(End);
-    return L;
-  };
-  static const std::string Dos = Lines(LineEnds::kDos), Unix = Lines(LineEnds::kUnix);
-  return Ends == LineEnds::kDos ? Dos : Unix;
+// Says the line T, of the line Number(), to To; a cut one is counted.
+template <class NumberFn>
+void Keep(DocSink& To, std::string_view T, bool Cut, NumberFn&& Number, Extracted& E) {
+  if (Cut && E.CutLines++ == 0) E.FirstCutLine = Number();
+  To.Line(T, Cut);
+}
+
+// True when a line of a block holds the end of the comment its opening
+// line began.
+bool EndsComment(std::string_view T) {
+  return T.find("*)") != std::string_view::npos;
 }
 
 }  // namespace
-
-std::string_view RuleLine(LineEnds Ends) {
-  static const ShortString Rule = RepeatString("\xC4", 78);
-  static const std::string Utf8Rule = [] {
-    std::string R;
-    for (int I = 0; I < 78; ++I) R += "\xE2\x94\x80";  // U+2500
-    return R;
-  }();
-  return Ends == LineEnds::kDos ? Rule.view() : std::string_view(Utf8Rule);
-}
 
 bool OpensBlock(std::string_view T) {
   return StartsUpper(T, kBlockOpening) &&
@@ -143,19 +135,168 @@ bool OpensBlock(std::string_view T) {
 
 namespace {
 
+// The lines of a block from just after the line where its comment ends, held
+// until the block's end is known: a -*) line makes them the block's, the end
+// of the input makes them lines outside it. Each is kept as its number (0
+// when nothing can need it), whether it was cut, its length and its bytes,
+// at most 255; so the memory is at most the held lines' bytes and ten more
+// for each, and it goes with the source.
+class HeldLines {
+ public:
+  void Add(std::string_view T, bool Cut, std::size_t Number) {
+    const auto N = static_cast<std::uint64_t>(Number);
+    bytes_.append(reinterpret_cast<const char*>(&N), sizeof N);
+    bytes_.push_back(Cut ? 1 : 0);
+    bytes_.push_back(static_cast<char>(static_cast<unsigned char>(T.size())));
+    bytes_.append(T);
+  }
+  // Calls Fn(T, Cut, Number) for each line held, in order.
+  template <class Fn>
+  void ForEach(Fn&& Each) const {
+    for (std::size_t At = 0; At < bytes_.size();) {
+      std::uint64_t N;
+      std::memcpy(&N, bytes_.data() + At, sizeof N);
+      At += sizeof N;
+      const bool Cut = bytes_[At] != 0;
+      const std::size_t Len = static_cast<unsigned char>(bytes_[At + 1]);
+      At += 2;
+      Each(std::string_view(bytes_.data() + At, Len), Cut, static_cast<std::size_t>(N));
+      At += Len;
+    }
+  }
+  void Clear() { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
+};
+
+// Where the documentation phase is: outside a block; inside one, before the
+// line where the comment its opening line began ends; or inside one after
+// that line, holding the lines until a -*) line or the end of the input
+// tells whether they are the block's.
+enum class InBlock : std::uint8_t { kNo, kComment, kHeld };
+
+// The documentation phase over the lines after the IMPLEMENTATION line. A
+// block that no -*) line closes ends at the line where its comment ends and
+// the lines after it are read again as outside a block; a marker line counts
+// once, when it is first read.
+template <class Lines>
+void Document(Lines& FI, DocSink& To, Extracted& E) {
+  const auto Number = [&FI] { return FI.LineNumber(); };
+  InBlock State = InBlock::kNo;
+  HeldLines Held;
+  std::size_t CommentEnd = 0;  // the line where the held block's comment ends
+  std::string_view T;
+  for (;;) {
+    if (State == InBlock::kComment) {
+      // The lines copied whole are looked at for the comment's end.
+      for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(kInsideBlockLeads)).empty();) {
+        const std::size_t At = Run.find("*)");
+        if (At == std::string_view::npos) {
+          To.Lines(Run, FI.Ends());
+          continue;
+        }
+        // The run's lines after the comment's own go back to be held.
+        const LineEnds Ends = FI.Ends();
+        const std::size_t End = Run.find(BytesOf(Ends).End, At) + (Ends == LineEnds::kDos ? 2 : 1);
+        FI.GiveBack(Run.size() - End);
+        To.Lines(Run.substr(0, End), Ends);
+        State = InBlock::kHeld;
+        CommentEnd = FI.LineNumber();
+        break;
+      }
+      if (State == InBlock::kHeld) continue;
+    } else if (State == InBlock::kNo) {
+      FI.SkipLinesNotLedBy(kOutsideBlockLeads);
+    }
+    if (FI.Eof()) break;
+    T = FI.ReadLn();
+    const bool Cut = FI.LastCut();
+    const std::string_view T2 = Lead(T);
+    if (IsWord(T2, kMarkerWord)) E.ThisFuncs = AddWrapping(E.ThisFuncs, 1);
+    if (State == InBlock::kNo) {
+      if (OpensBlock(T2)) {
+        State = InBlock::kComment;
+        To.StartBlock(FI.LineNumber(), T);
+      } else {
+        NoteTabLed(Number, T2, kOutsideBlockWords, E);
+      }
+    } else if (StartsUpper(T2, kBlockClosing)) {
+      // A -*) line closes the block, after all the lines held too.
+      Held.ForEach([&](std::string_view L, bool LCut, std::size_t N) {
+        const auto Its = [N] { return N; };
+        NoteTabLed(Its, Lead(L), kInsideBlockWords, E);
+        Keep(To, L, LCut, Its, E);
+      });
+      Held.Clear();
+      State = InBlock::kNo;
+      To.EndBlock(BlockEnd::kClosed);
+    } else if (State == InBlock::kHeld) {
+      // Only a line that may be noted or begin or end a block needs its number.
+      const bool Numbered =
+          Cut || (!T2.empty() && T2[0] == '\t') || EndsComment(T) || OpensBlock(T2);
+      Held.Add(T, Cut, Numbered ? FI.LineNumber() : 0);
+    } else {
+      NoteTabLed(Number, T2, kInsideBlockWords, E);
+      Keep(To, T, Cut, Number, E);
+      if (EndsComment(T)) {
+        State = InBlock::kHeld;
+        CommentEnd = FI.LineNumber();
+      }
+    }
+  }
+  if (State == InBlock::kComment) {
+    E.InComment = true;
+    To.EndBlock(BlockEnd::kAtFileEnd);
+    return;
+  }
+  if (State != InBlock::kHeld) return;
+  // No -*) line closed the block: it ended where its comment ends, and the
+  // lines held are read as outside a block, where a block that opens ends
+  // the same way, no -*) line being left.
+  E.EndedAt.push_back(CommentEnd);
+  To.EndBlock(BlockEnd::kAtCommentEnd);
+  bool Inside = false;
+  Held.ForEach([&](std::string_view L, bool LCut, std::size_t N) {
+    const auto Its = [N] { return N; };
+    const std::string_view L2 = Lead(L);
+    if (!Inside) {
+      if (OpensBlock(L2)) {
+        Inside = true;
+        To.StartBlock(N, L);
+      } else {
+        NoteTabLed(Its, L2, kOutsideBlockWords, E);
+      }
+      return;
+    }
+    NoteTabLed(Its, L2, kInsideBlockWords, E);
+    Keep(To, L, LCut, Its, E);
+    if (EndsComment(L)) {
+      Inside = false;
+      E.EndedAt.push_back(N);
+      To.EndBlock(BlockEnd::kAtCommentEnd);
+    }
+  });
+  if (Inside) {
+    E.InComment = true;
+    To.EndBlock(BlockEnd::kAtFileEnd);
+  }
+}
+
 // The extractor over a reader of lines: a TextIn, or an IncludeReader that
 // hands out a source and its includes as one text with the same calls.
 template <class Lines>
-Extracted ExtractFrom(Lines& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
+Extracted ExtractFrom(Lines& FI, DocSink& To, bool IncPreFace, bool GetComments) {
   bool FoundInterface = false;
   Extracted E;
+  const auto Number = [&FI] { return FI.LineNumber(); };
 
   // Lines are looked at one by one until the heading's first word is read,
   // which is seldom past the first comment.
   HeadingScan Heading;
   std::string_view T;
   while (!E.FoundImp &&
-         NextLine(FI, FO, IncPreFace || FoundInterface, kInterfaceLeads, T, !Decided(Heading))) {
+         NextLine(FI, To, IncPreFace || FoundInterface, kInterfaceLeads, T, !Decided(Heading))) {
     if (!Decided(Heading)) Heading = ScanHeading(Heading, T);
     std::string_view T2 = Lead(T);
     if (IsWord(T2, kImplementationWord)) {
@@ -163,43 +304,26 @@ Extracted ExtractFrom(Lines& FI, TextOut& FO, bool IncPreFace, bool GetComments)
     } else if (IsWord(T2, kInterfaceWord)) {
       FoundInterface = true;
     } else {
-      NoteTabLed(FI, T2, kInterfaceWords, E);
-      if (IncPreFace || FoundInterface) FO.WriteLn(T);
+      NoteTabLed(Number, T2, kInterfaceWords, E);
+      if (IncPreFace || FoundInterface) Keep(To, T, FI.LastCut(), Number, E);
     }
   }
-
   E.ProgramOrLibrary = Heading.At == HeadingScan::kProgram;
+  To.InterfaceEnd();
 
   // Only a marker or a delimiter line asks for anything: inside a block every
   // other line is copied, outside it is passed over.
-  if (GetComments) {
-    while (NextLine(FI, FO, E.InComment, E.InComment ? kInsideBlockLeads : kOutsideBlockLeads, T)) {
-      std::string_view T2 = Lead(T);
-      if (IsWord(T2, kMarkerWord)) E.ThisFuncs = AddWrapping(E.ThisFuncs, 1);
-      if (E.InComment) {
-        if (StartsUpper(T2, kBlockClosing)) {
-          E.InComment = false;
-        } else {
-          NoteTabLed(FI, T2, kInsideBlockWords, E);
-          FO.WriteLn(T);
-        }
-      } else if (OpensBlock(T2)) {
-        E.InComment = true;
-        FO.Write(SeparatorLines(FO.Ends()));
-      } else {
-        NoteTabLed(FI, T2, kOutsideBlockWords, E);
-      }
-    }
-  }
+  if (GetComments) Document(FI, To, E);
+  To.End();
   return E;
 }
 
 }  // namespace
 
-Extracted ExtractUnit(TextIn& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
-  return ExtractFrom(FI, FO, IncPreFace, GetComments);
+Extracted ExtractUnit(TextIn& FI, DocSink& To, bool IncPreFace, bool GetComments) {
+  return ExtractFrom(FI, To, IncPreFace, GetComments);
 }
 
-Extracted ExtractUnit(IncludeReader& FI, TextOut& FO, bool IncPreFace, bool GetComments) {
-  return ExtractFrom(FI, FO, IncPreFace, GetComments);
+Extracted ExtractUnit(IncludeReader& FI, DocSink& To, bool IncPreFace, bool GetComments) {
+  return ExtractFrom(FI, To, IncPreFace, GetComments);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/textsink.h"
 #include "lib/runerror.h"
 #include "tests/testkit.h"
 
@@ -22,7 +23,8 @@ DocAndCount Extract(const std::string& Source, bool IncPreFace = true, bool GetC
   std::string Doc;
   FI.AssignMemory(Source);
   FO.AssignMemory(&Doc);
-  std::int32_t Count = ExtractUnit(FI, FO, IncPreFace, GetComments).ThisFuncs;
+  TextSink To(FO, DocForm::kDosText);
+  std::int32_t Count = ExtractUnit(FI, To, IncPreFace, GetComments).ThisFuncs;
   FI.Close();
   FO.Close();
   return {Doc, Count};
@@ -99,6 +101,23 @@ TEST(ExtractUnit, KeywordsMarkersAndDelimiters) {
        {"IMPLEMENTATION", "(*-", "[FUNCTION]", "-*)", "x", "(*-", " [FUNCTION]", "-*)"},
        kSeparator + Dos({"[FUNCTION]"}) + kSeparator + Dos({" [FUNCTION]"}),
        2},
+      {"a comment that no -*) line closes ends the block at the line where it ends",
+       {"IMPLEMENTATION", "(*----", "| doc a", "*----*)", "function A;", "begin", "end;",
+        "  (*----", "| doc b", "*----*)", "code b"},
+       kSeparator + Dos({"| doc a", "*----*)"}) + kSeparator + Dos({"| doc b", "*----*)"}),
+       0},
+      {"a -*) line after the comment's end closes the block as it always did",
+       {"IMPLEMENTATION", "(*-", "a *)", "code", "(*- b", "-*)", "x", "(*-", "c *) d", "-*)"},
+       kSeparator + Dos({"a *)", "code", "(*- b"}) + kSeparator + Dos({"c *) d"}),
+       0},
+      {"after a comment's end, a block whose comment never ends runs to the end",
+       {"IMPLEMENTATION", "(*-", "a *)", "code", "(*-", "b", "", "c"},
+       kSeparator + Dos({"a *)"}) + kSeparator + Dos({"b", "", "c"}),
+       0},
+      {"markers count once, whichever way the block is decided",
+       {"IMPLEMENTATION", "(*-", "*)", "[FUNCTION]", "(*-", "[FUNCTION]", "x *)", "[FUNCTION]"},
+       kSeparator + Dos({"*)"}) + kSeparator + Dos({"[FUNCTION]", "x *)"}),
+       3},
       {"empty source", {}, "", 0},
   };
   for (const Case& C : Cases) {
@@ -128,7 +147,8 @@ TEST(ExtractUnit, TellsAProgramOrLibraryByItsHeading) {
     const std::string Source = Dos(C.Source);
     FI.AssignMemory(Source);
     FO.AssignMemory(&Doc);
-    Extracted E = ExtractUnit(FI, FO, true, true);
+    TextSink To(FO, DocForm::kDosText);
+    Extracted E = ExtractUnit(FI, To, true, true);
     FI.Close();
     FO.Close();
     EXPECT_EQ(E.ProgramOrLibrary, C.Program) << C.Source[0];
@@ -158,13 +178,13 @@ TEST(ExtractUnit, WritesUnixTextWithItsOwnRule) {
     std::string Doc;
     FI.AssignMemory(Source);
     FO.AssignMemory(&Doc);
-    FO.SetEnds(LineEnds::kUnix);
-    EXPECT_EQ(ExtractUnit(FI, FO, true, true).ThisFuncs, 2);
+    TextSink To(FO, DocForm::kUnixText);
+    EXPECT_EQ(ExtractUnit(FI, To, true, true).ThisFuncs, 2);
     FI.Close();
     FO.Close();
     EXPECT_EQ(Doc, Want);
   }
-  EXPECT_EQ(RuleLine(LineEnds::kUnix), Utf8Rule);
+  EXPECT_EQ(RuleLine(DocForm::kUnixText), Utf8Rule);
 }
 
 TEST(ExtractUnit, WithoutInterfaceLineThePrefaceOptionDecides) {
@@ -203,4 +223,55 @@ TEST(ExtractUnit, LinesCopiedAsAWholeReadAndWriteAsTheirOwn) {
     if (Source.compare(P, 8, "line 50\r") == 0) Source.erase(P + 8, 1);
   DocAndCount R = Extract(Source);
   EXPECT_EQ(R.Doc, WantInterface + kSeparator + WantBlock);
+}
+
+namespace {
+
+// A writer that writes down what it is told, one word a call.
+class Recorder final : public DocSink {
+ public:
+  std::string Said;
+  void Lines(std::string_view Run, LineEnds) override { Said += "run:" + std::string(Run) + "|"; }
+  void Line(std::string_view T, bool Cut) override {
+    Said += (Cut ? "cut:" : "line:") + std::string(T.substr(0, 8)) + "|";
+  }
+  void InterfaceEnd() override { Said += "interface end|"; }
+  void StartBlock(std::size_t Number, std::string_view Opening) override {
+    Said += "block " + std::to_string(Number) + " " + std::string(Opening) + "|";
+  }
+  void EndBlock(BlockEnd How) override {
+    Said += How == BlockEnd::kClosed         ? "closed|"
+            : How == BlockEnd::kAtCommentEnd ? "at comment end|"
+                                             : "at file end|";
+  }
+  void End() override { Said += "end"; }
+};
+
+}  // namespace
+
+// The extractor says what it finds, in order, to the writer of a form: the
+// interface lines, each block's opening line and number, its lines, how it
+// ended; where each block that no -*) line closes ended, and the lines
+// written that were cut (a line passed over is never counted).
+TEST(ExtractUnit, SaysWhatItFindsToTheWriterOfTheForm) {
+  const std::string Long(300, 'x');
+  const std::string Source =
+      Dos({"unit U;", Long, "implementation", Long, "(*- A", "a", Long, "-*)", Long,  //
+           "(*----", Long, "b *)", Long, "(*- C", "\t[FUNCTION]", "c *)", Long});
+  TextIn FI(kSourceUnit);
+  FI.AssignMemory(Source);
+  Recorder To;
+  Extracted E = ExtractUnit(FI, To, true, true);
+  EXPECT_EQ(To.Said,
+            "line:unit U;|cut:xxxxxxxx|interface end|"
+            "block 5 (*- A|run:a\r\n|cut:xxxxxxxx|closed|"
+            "block 10 (*----|cut:xxxxxxxx|run:b *)\r\n|at comment end|"
+            "block 14 (*- C|line:\t[FUNCTI|line:c *)|at comment end|end");
+  EXPECT_EQ(E.EndedAt, (std::vector<std::size_t>{12, 16}));
+  EXPECT_FALSE(E.InComment);
+  EXPECT_EQ(E.ThisFuncs, 0);  // a tab leads it
+  EXPECT_EQ(E.CutLines, 3u);
+  EXPECT_EQ(E.FirstCutLine, 2u);
+  EXPECT_EQ(E.TabLed, 1u);
+  EXPECT_EQ(E.FirstTabLed, 15u);
 }

@@ -169,8 +169,7 @@ void IncludeReader::Begin(TextIn& Source, const FileId& Id) {
   levels_.push_back({&Source, {}, 0, below_, {}, Id});
   report_ = IncludeReport();
   ended_at_.clear();
-  have_line_ = false;
-  cut_lines_ = first_cut_ = 0;
+  have_line_ = line_cut_ = false;
 }
 
 std::size_t IncludeReader::LineOf(const Level& L) const {
@@ -181,14 +180,6 @@ std::size_t IncludeReader::LineOf(const Level& L) const {
 
 std::size_t IncludeReader::LineNumber() const {
   return LineOf(levels_.front());
-}
-
-TextFacts IncludeReader::Facts() const {
-  TextFacts F = levels_.front().In->Facts();
-  if (cut_lines_ != 0 && (F.FirstCutLine == 0 || first_cut_ < F.FirstCutLine))
-    F.FirstCutLine = first_cut_;
-  F.CutLines += cut_lines_;
-  return F;
 }
 
 void IncludeReader::Note(std::string_view Name, IncludeWhy Why, int System) {
@@ -293,13 +284,7 @@ void IncludeReader::ShortOf(const OsError& E, std::string_view Name) {
 void IncludeReader::Pop() {
   Level& L = levels_.back();
   L.In->Close();
-  if (std::size_t N = L.In->CutLines()) {
-    levels_.pop_back();
-    if (cut_lines_ == 0) first_cut_ = LineNumber();
-    cut_lines_ += N;
-  } else {
-    levels_.pop_back();
-  }
+  levels_.pop_back();
 }
 
 bool IncludeReader::Eof() {
@@ -310,12 +295,14 @@ bool IncludeReader::Eof() {
       std::size_t Taken = 0;
       T = FirstLine(L.Rest, L.In->Ends(), Taken);
       L.Rest.remove_prefix(Taken);
+      line_cut_ = false;
     } else if (L.In->Eof()) {
       if (levels_.size() == 1) return true;
       Pop();
       continue;
     } else {
       T = L.In->ReadLn();
+      line_cut_ = L.In->LastCut();
     }
     if (IsDirectiveLine(T) && Follow(IncludeNameOf(T))) continue;
     line_ = T;
@@ -346,9 +333,9 @@ std::string_view IncludeReader::TakeLinesNotLedBy(const WatchedBytes& Leads) {
         N += Taken;
         R.remove_prefix(Taken);
       }
-      std::string_view Run = L.Rest.substr(0, N);
+      given_ = L.Rest.substr(0, N);
       L.Rest.remove_prefix(N);
-      return Run;
+      return given_;
     }
     std::string_view Run = L.In->TakeLinesNotLedBy(Leads);
     if (Run.empty()) {
@@ -359,10 +346,17 @@ std::string_view IncludeReader::TakeLinesNotLedBy(const WatchedBytes& Leads) {
       return {};
     }
     std::size_t D = FirstDirective(Run, Ends);
-    if (D == kNone) return Run;
-    L.Rest = Run.substr(D);
-    return Run.substr(0, D);
+    if (D != kNone) L.Rest = Run.substr(D);
+    given_ = Run.substr(0, D);
+    return given_;
   }
+}
+
+// The run handed out last ends where Rest begins, or Rest is empty: the
+// bytes given back are still in the level's buffer, untouched since.
+void IncludeReader::GiveBack(std::size_t Bytes) {
+  Level& L = levels_.back();
+  L.Rest = std::string_view(given_.data() + given_.size() - Bytes, Bytes + L.Rest.size());
 }
 
 void IncludeReader::SkipLinesNotLedBy(const WatchedBytes& Leads) {

@@ -129,9 +129,9 @@ class IncludeReader {
   std::string_view ReadLn();
   void SkipLinesNotLedBy(const WatchedBytes& Leads);
   std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
-  // The source's facts, with the cut lines of its includes counted at their
-  // directive's line.
-  TextFacts Facts() const;
+  void GiveBack(std::size_t Bytes);
+  bool LastCut() const { return line_cut_; }
+  TextFacts Facts() const { return levels_.front().In->Facts(); }  // the source's
   // Closes the includes still open, checked, and hands over the report.
   void Finish(IncludeReport& Out);
   void Abandon();  // closes the includes still open unchecked
@@ -164,9 +164,9 @@ class IncludeReader {
   std::vector<std::unique_ptr<TextIn>> ins_;  // the included files' readers, made when first needed
   IncludeReport report_;
   std::string_view line_;
-  bool have_line_ = false;
+  bool have_line_ = false, line_cut_ = false;
   std::string ended_at_;
-  std::size_t cut_lines_ = 0, first_cut_ = 0;  // of the included files
+  std::string_view given_;  // the run handed out last
 };
 
 #endif  // TREVANT_APP_INCLUDES_H_

@@ -15,7 +15,7 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
     Includes = &includes_;
   }
   P.Got = ReadSource(
-      folder_.Folder(), listing_.Names[I], fi_, fo_,
+      folder_.Folder(), listing_.Names[I], fi_, fo_, form_,
       [&](const SourceOutcome&) {
         fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;

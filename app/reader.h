@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/docsink.h"
 #include "app/includes.h"
 #include "app/listing.h"
 #include "app/readahead.h"
@@ -17,18 +18,17 @@
 
 class SourceReader : public Preparer {
  public:
-  // Prepares documents in the text Ends, as the run writes them; with
+  // Prepares documents in the form Form, as the run writes them; with
   // IncludeDirs, the -I folders, following includes as the run does, never
   // into Docs, the run's documentation files.
-  SourceReader(const Listing& L, LineEnds Ends, const std::vector<OsFolder>* IncludeDirs = nullptr,
+  SourceReader(const Listing& L, DocForm Form, const std::vector<OsFolder>* IncludeDirs = nullptr,
                const DocFiles* Docs = nullptr)
-      : listing_(L), include_dirs_(IncludeDirs), docs_(Docs) {
-    fo_.SetEnds(Ends);
-  }
+      : listing_(L), form_(Form), include_dirs_(IncludeDirs), docs_(Docs) {}
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
 
  private:
   const Listing& listing_;
+  DocForm form_;
   SourceFolder folder_;
   TextIn fi_{kSourceUnit};
   TextOut fo_{kDocUnit, 4096};

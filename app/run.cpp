@@ -136,9 +136,10 @@ void DocumentMatches(Run& R, std::span<const std::string_view> WildCards) {
   if (R.Options.Includes) R.Docs.Make(Found, R.Dest.Root(), R.Dest.RootId());
   HoldWays(R);
   const std::size_t Readers = ReadersFor(Found, R.Budget);
-  ReadAhead Ahead(Found.Names.size(), Readers, [&Found, Ends = R.FO.Ends(), Dirs, Docs = &R.Docs] {
-    return std::make_unique<SourceReader>(Found, Ends, Dirs, Docs);
-  });
+  ReadAhead Ahead(Found.Names.size(), Readers,
+                  [&Found, Form = R.Options.Form, Dirs, Docs = &R.Docs] {
+                    return std::make_unique<SourceReader>(Found, Form, Dirs, Docs);
+                  });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
     if (Spec.Error) {
@@ -184,7 +185,6 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
   Run R(Parsed.Quiet ? Nowhere : Console, Say);
   R.Options = std::move(Parsed);
   const CommandLine& C = R.Options;
-  R.FO.SetEnds(C.Text);
   try {
     if (C.What == CommandLine::kHelp) {
       WriteHelp(Console);

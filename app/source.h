@@ -13,6 +13,7 @@
 
 #include "app/extractor.h"
 #include "app/includes.h"
+#include "app/textsink.h"
 #include "lib/runerror.h"
 #include "os/osfile.h"
 #include "text/textin.h"
@@ -34,13 +35,13 @@ struct SourceOutcome {
 };
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
-// answers true, reads and extracts the source with FI into FO, else closes
-// it. A failure of the source is kept in the outcome; one of FO raises.
+// answers true, reads and extracts the source with FI into FO in Form, else
+// closes it. A failure of the source is kept in the outcome; one of FO raises.
 // With Includes, the source is read with the files it includes, looked for
 // where Includes was placed.
 template <class BeginFn>
 SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, TextOut& FO,
-                         BeginFn&& Begin, IncludeReader* Includes = nullptr) {
+                         DocForm Form, BeginFn&& Begin, IncludeReader* Includes = nullptr) {
   SourceOutcome Out;
   OsOpenedFile F = OsOpenRead(In, Name);
   if (F.Error) {
@@ -51,13 +52,14 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
   FI.Open(std::move(F.File));
   try {
     Out.Begun = Begin(static_cast<const SourceOutcome&>(Out));
+    TextSink To(FO, Form);
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
-      Out.Got = ExtractUnit(*Includes, FO, true, true);
+      Out.Got = ExtractUnit(*Includes, To, true, true);
       Out.Text = Includes->Facts();
       Includes->Finish(Out.Includes);
     } else if (Out.Begun) {
-      Out.Got = ExtractUnit(FI, FO, true, true);
+      Out.Got = ExtractUnit(FI, To, true, true);
       Out.Text = FI.Facts();
     }
     FI.Close();

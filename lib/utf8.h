@@ -21,4 +21,9 @@ struct Utf8Char {
 };
 Utf8Char Utf8CharAt(std::string_view S, std::size_t At);
 
+// The length of S without its last character when that one is cut short and
+// every character before it is whole UTF-8; otherwise S's whole length (S
+// is whole, or not UTF-8). For a line cut at a byte count.
+std::size_t Utf8WholeLength(std::string_view S);
+
 #endif  // TREVANT_LIB_UTF8_H_

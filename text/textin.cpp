@@ -142,7 +142,7 @@ void TextIn::Start(bool FromMemory) {
   watching_ = false;
   watch_covers_[0] = watch_covers_[1] = listed_covers_[0] = listed_covers_[1] = 0;
   pos_ = end_ = 0;
-  cut_lines_ = first_cut_ = 0;
+  last_cut_ = false;
   lines_before_ = 0;
   reads_ = 0;
   first_line_lf_ = false;
@@ -314,12 +314,10 @@ std::string_view TextIn::ReadLn() {
   return ReadLnSlow();
 }
 
-// A line is counted once its line end is passed (the marks before pos_), so
-// that only a cut line needs its number now.
+// Whether the line handed out was cut; its number is counted from the marks
+// when a caller needs it.
 void TextIn::Counted(std::size_t N) {
-  if (N > kMaxLine) {
-    if (cut_lines_++ == 0) first_cut_ = LineNumber();
-  }
+  last_cut_ = N > kMaxLine;
 }
 
 std::size_t TextIn::LineNumber() const {

@@ -20,11 +20,9 @@
 inline constexpr std::size_t kMaxLine = 255;
 
 // What a file showed of itself once read, for the notes about it: whether
-// its first line holds an LF (DOS text only), how many lines were cut, and
-// the number of the first one (0 for none).
+// its first line holds an LF (DOS text only).
 struct TextFacts {
   bool FirstLineHoldsLf = false;
-  std::size_t CutLines = 0, FirstCutLine = 0;
 };
 
 class TextIn {
@@ -46,8 +44,8 @@ class TextIn {
   void StopWhen(const std::atomic<bool>* Stop);
   // Reads Bytes as a file's content, in reads of the same size; for tests.
   void AssignMemory(std::string_view Bytes);
-  // What the file showed of itself so far: how its lines end, how many of
-  // the lines ReadLn handed out were longer than 255 bytes and cut (a run
+  // What the file showed of itself so far: how its lines end, whether the
+  // line ReadLn handed out last was longer than 255 bytes and cut (a run
   // never holds one), and, for DOS text, whether its first line holds an LF
   // (within the first read), the sign of a file whose line ends are mixed.
   //
@@ -55,11 +53,10 @@ class TextIn {
   // (all of them when it is shorter) the LFs that do not directly follow a
   // CR outnumber the CRs; every other file is DOS text.
   LineEnds Ends() const { return ends_; }
-  std::size_t CutLines() const { return cut_lines_; }
-  std::size_t FirstCutLine() const { return first_cut_; }  // its number, 0 for none
+  bool LastCut() const { return last_cut_; }
   // The number of the last line handed out or passed over, from 1.
   std::size_t LineNumber() const;
-  TextFacts Facts() const { return {first_line_lf_, cut_lines_, first_cut_}; }
+  TextFacts Facts() const { return {first_line_lf_}; }
   bool Eof();  // no more lines
   // The next line, at most 255 bytes; valid until the next call.
   std::string_view ReadLn();
@@ -73,6 +70,9 @@ class TextIn {
   // the next call. Empty when the next line is led by one of Leads, must be
   // read on its own with ReadLn, or there is none.
   std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
+  // The last Bytes of the run TakeLinesNotLedBy handed out last, whole
+  // lines, are the next lines again; no other call may come between.
+  void GiveBack(std::size_t Bytes) { MoveTo(pos_ - Bytes); }
   void Close();
   void Abandon();  // closes an open file unchecked: its reading has failed
 
@@ -129,7 +129,7 @@ class TextIn {
   std::size_t w_ = 0;
   std::uint64_t cur_ = 0;
   std::size_t pos_ = 0, end_ = 0;
-  std::size_t cut_lines_ = 0, first_cut_ = 0;
+  bool last_cut_ = false;
   // The lines that ended in the buffers before this one, and the last line
   // once it is read without a line end; the rest are the marks before pos_.
   std::size_t lines_before_ = 0;

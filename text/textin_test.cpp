@@ -24,9 +24,12 @@ Read ReadLines(const std::string& Bytes) {
   TextIn In(kSourceUnit);
   In.Open(OpenToRead(Dir / "in"));
   Read R;
-  while (!In.Eof()) R.Lines.emplace_back(In.ReadLn());
+  R.Cut = 0;
+  while (!In.Eof()) {
+    R.Lines.emplace_back(In.ReadLn());
+    R.Cut += In.LastCut();
+  }
   R.Ends = In.Ends();
-  R.Cut = In.CutLines();
   In.Close();
   return R;
 }
@@ -167,6 +170,7 @@ TEST(TextIn, LinesPassedAndTakenAcrossBufferEndsAreThoseReadOneByOne) {
     TextOut Out(kDocUnit, 4096);
     Out.AssignMemory(&Seen);
     bool Inside = false;
+    std::size_t Cut = 0, FirstCut = 0;
     const WatchedBytes Outside = {'(', '[', '(', '['}, InBlock = {'-', '[', '-', '['};
     for (;;) {
       // Inside a block the lines are kept, outside passed over.
@@ -176,13 +180,15 @@ TEST(TextIn, LinesPassedAndTakenAcrossBufferEndsAreThoseReadOneByOne) {
         Out.WriteLines(Run, In.Ends());
       if (In.Eof()) break;
       std::string_view L = In.ReadLn();
+      // A line kept (inside a block) that was cut is counted.
+      if (Inside && In.LastCut() && Cut++ == 0) FirstCut = In.LineNumber();
       bool Opens = !Inside && L.starts_with("(*-"), Closes = Inside && L.starts_with("-*)");
       if (Opens || Closes) Out.WriteLn(std::to_string(In.LineNumber()));
       if (Inside && !Closes) Out.WriteLn(L);
       Inside = Opens || (Inside && !Closes);
     }
     Out.Close();
-    Seen += std::to_string(In.CutLines()) + "," + std::to_string(In.FirstCutLine()) + "," +
+    Seen += std::to_string(Cut) + "," + std::to_string(FirstCut) + "," +
             std::to_string(In.LineNumber()) + (In.Ends() == kUnix ? " Unix" : " DOS");
     return Seen;
   };
