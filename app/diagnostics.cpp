@@ -64,11 +64,14 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
          X.TabLedWord, " line it looks like (only spaces may lead a keyword or delimiter)"});
   }
   if (!X.EndedAt.empty()) {
-    // Each such block by the line where it ended.
+    // Each such block by the line where it ended; the blocks of one include
+    // end at its directive's line, said once with their count.
     std::string Lines;
-    for (std::size_t I = 0; I < X.EndedAt.size(); ++I) {
-      if (I != 0) Lines.append(I + 1 == X.EndedAt.size() ? " and " : ", ");
+    for (std::size_t I = 0, Next; I < X.EndedAt.size(); I = Next) {
+      for (Next = I + 1; Next < X.EndedAt.size() && X.EndedAt[Next] == X.EndedAt[I];) ++Next;
+      if (I != 0) Lines.append(Next == X.EndedAt.size() ? " and " : ", ");
       Lines.append(Number(X.EndedAt[I]));
+      if (Next - I > 1) Lines.append(" (").append(Number(Next - I)).append(" blocks)");
     }
     const bool One = X.EndedAt.size() == 1;
     SayAboutSourceLine(

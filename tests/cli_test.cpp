@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -285,5 +286,64 @@ TEST(Cli, NamePatternsOfAnyLengthMatch) {
     EXPECT_EQ(R.out, Banner() + Long + " -=> L." + std::string(88, 'x') +
                          ".INT  Skipped: the name is too long\r\n" + Totals(0))
         << Pattern.size() << "-byte pattern";
+  }
+}
+
+// A block whose opening comment ends on a later line, as in comments that
+// open with (*---- and close with *----*), and that no -*) line closes,
+// ends at the line where its comment ends: the code after it is outside a
+// block again, and the next such comment opens a block of its own. A -*)
+// line that comes later still closes the block as it always did.
+TEST(Cli, ACommentThatNoClosingLineEndsEndsItsBlockWhereTheCommentEnds) {
+  const std::string Header = "(*----------------------------------------------------------------";
+  const std::string Footer = "*----------------------------------------------------------------*)";
+  struct Case {
+    const char* What;
+    std::vector<std::string> Source;
+    std::string Doc, Err;
+    int Funcs;
+  } Cases[] = {
+      {"comment headers only",
+       {"unit Soft;",
+        "interface",
+        "function A: integer;",
+        "implementation",
+        Header,
+        "| Returns one.",
+        Footer,
+        "function A: integer;",
+        "begin",
+        "  [FUNCTION]",
+        "  A := 1;",
+        "end;",
+        Header,
+        "| Returns two,",
+        "| always.",
+        Footer,
+        "function B: integer;",
+        "begin",
+        "  B := 2;",
+        "end;",
+        "end."},
+       Dos({"unit Soft;", "function A: integer;", "", Rule(), "", "| Returns one.", Footer, "",
+            Rule(), "", "| Returns two,", "| always.", Footer}),
+       "trevant: SOFT.PAS: documentation blocks are never closed by a line that begins with "
+       "-*), so each ends at the line where its comment ends: lines 7 and 16",
+       1},
+      {"a closing line after them",
+       {"unit Soft;", "implementation", Header, "| doc", Footer, "code;", "-*)", "private;"},
+       Dos({"unit Soft;", "", Rule(), "", "| doc", Footer, "code;"}),
+       "",
+       0},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    WriteFile(Dir / "SOFT.PAS", Dos(C.Source));
+    RunResult R = RunIn(Dir.path(), {"SOFT.PAS"});
+    EXPECT_EQ(R.exit_code, 0) << C.What;
+    EXPECT_EQ(R.out, Banner() + Line("SOFT.PAS", "SOFT.INT", C.Funcs) + Totals(C.Funcs)) << C.What;
+    EXPECT_EQ(ReadFile(Dir / "SOFT.INT"), C.Doc) << C.What;
+    EXPECT_EQ(R.err.substr(0, C.Err.size()), C.Err) << C.What;
+    EXPECT_EQ(std::count(R.err.begin(), R.err.end(), '\n'), C.Err.empty() ? 0 : 1) << C.What;
   }
 }

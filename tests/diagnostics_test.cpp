@@ -230,6 +230,39 @@ TEST(Diagnostics, WhatASourceShowedOfItself) {
   for (const Case& C : Cases) Check(C);
 }
 
+// A line longer than 255 bytes is noted when, and only when, it is written
+// cut: lines of the interface and of blocks wherever they lie, before, across
+// and after the 64 KiB reads, and never a line of code; the same lines in a
+// unit's LF and CR LF copies, read alone or with includes.
+TEST(Diagnostics, ALongLineIsNotedWhenItIsWrittenCut) {
+  const std::string Long(302, 'L');
+  std::vector<std::string> Lines = {"UNIT U;", "INTERFACE", Long, "IMPLEMENTATION"};
+  for (int I = 0; I < 150; ++I) Lines.push_back("code " + Long);  // about 45 KiB of code
+  Lines.push_back("(*-");
+  for (int I = 0; I < 150; ++I) Lines.push_back("doc " + Long);  // across the 64 KiB mark
+  Lines.push_back("-*)");
+  for (int I = 0; I < 300; ++I) Lines.push_back("code " + Long);  // across the next one
+  Lines.push_back("(*- last");
+  Lines.push_back(Long);
+  Lines.push_back("-*)");
+  const std::string Want =
+      "trevant: U.PAS: line 3 and 151 more were longer than 255 bytes and "
+      "cut to their first 255 bytes";
+  for (const std::string& Bytes : {Dos(Lines), Unix(Dos(Lines))}) {
+    for (bool Includes : {false, true}) {
+      TempDir Dir;
+      WriteFile(Dir / "U.PAS", Bytes);
+      std::vector<std::string> Args = {"U.PAS"};
+      if (Includes) Args.insert(Args.begin(), "-i");
+      RunResult R = RunIn(Dir.path(), Args);
+      ASSERT_EQ(R.exit_code, 0);
+      EXPECT_EQ(EndedErrLines(R.err), std::vector<std::string>{Want})
+          << "line ends " << (Bytes.find('\r') == std::string::npos ? "LF" : "CR LF")
+          << (Includes ? ", with -i" : "");
+    }
+  }
+}
+
 // A program or a library has no IMPLEMENTATION line to miss, and a line that
 // opens and closes its comment opens no block: neither is worth a note. A
 // unit without IMPLEMENTATION still gets its note.

@@ -252,6 +252,35 @@ TEST(Options, UnixTextGivesLfLinesAndAUtf8Rule) {
   EXPECT_EQ(R.out, Unix(Banner()) + "X.PAS -=> X.INTRuntime error 005 at 0002:0002.\n");
 }
 
+// A line cut at 255 bytes is cut at its last whole character in Unix text,
+// so that a UTF-8 unit still gives UTF-8; DOS text keeps its 255 bytes.
+TEST(Options, UnixTextCutsALongLineAtAWholeCharacter) {
+  struct Case {
+    std::string Line;  // the unit's second line
+    std::string Unix;  // as the Unix file holds it
+  } Cases[] = {
+      {"{ " + std::string(252, 'a') + "\xC3\xA9 }", "{ " + std::string(252, 'a')},  // é cut
+      {"{ " + std::string(250, 'a') + "\xE2\x94\x80\xE2\x94\x80 }",                 // ─ cut
+       "{ " + std::string(250, 'a') + "\xE2\x94\x80"},
+      {"{ " + std::string(253, 'a') + "\xC3\xA9 }", "{ " + std::string(253, 'a')},  // whole
+      {std::string(254, '\xC4') + "\xC3\xA9", std::string(254, '\xC4') + "\xC3"},   // not UTF-8
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    WriteFile(Dir / "U.PAS", Dos({"UNIT U;", C.Line, "IMPLEMENTATION", "(*-", C.Line}));
+    ASSERT_EQ(RunIn(Dir.path(), {"U.PAS"}).exit_code, 0);
+    EXPECT_EQ(ReadFile(Dir / "U.INT"),
+              Dos({"UNIT U;", C.Line.substr(0, 255), "", Rule(), "", C.Line.substr(0, 255)}));
+    RunResult R = RunIn(Dir.path(), {"--text=unix", "U.PAS"});
+    ASSERT_EQ(R.exit_code, 0);
+    std::string Utf8Rule;
+    for (int I = 0; I < 78; ++I) Utf8Rule += "\xE2\x94\x80";
+    EXPECT_EQ(ReadFile(Dir / "U.INT"),
+              "UNIT U;\n" + C.Unix + "\n\n" + Utf8Rule + "\n\n" + C.Unix + "\n");
+    EXPECT_NE(R.err.find("line 2 and 1 more were longer than 255 bytes"), std::string::npos);
+  }
+}
+
 // -s: a specification that matched nothing, a folder that could not be listed
 // or a match skipped makes the exit status 1, after a run that did all it
 // could; a run-time error keeps its own number.
