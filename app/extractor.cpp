@@ -137,36 +137,54 @@ namespace {
 
 // The lines of a block from just after the line where its comment ends, held
 // until the block's end is known: a -*) line makes them the block's, the end
-// of the input makes them lines outside it. Each is kept as its number (0
-// when nothing can need it), whether it was cut, its length and its bytes,
-// at most 255; so the memory is at most the held lines' bytes and ten more
-// for each, and it goes with the source.
+// of the input makes them lines outside it. They are held as a reader
+// handed them out: runs of whole lines (none led by a byte the phase looks
+// for, none holding "*)"), and lines read alone with whether each was cut
+// and its number (0 when nothing can need it). So the memory is at most the
+// held lines' bytes and a few for each piece, and it goes with the source.
 class HeldLines {
  public:
-  void Add(std::string_view T, bool Cut, std::size_t Number) {
-    const auto N = static_cast<std::uint64_t>(Number);
-    bytes_.append(reinterpret_cast<const char*>(&N), sizeof N);
-    bytes_.push_back(Cut ? 1 : 0);
-    bytes_.push_back(static_cast<char>(static_cast<unsigned char>(T.size())));
-    bytes_.append(T);
+  struct Piece {
+    std::string_view Bytes;
+    bool IsRun;
+    LineEnds Ends;  // of a run
+    bool Cut;       // of a line
+    std::size_t Number;
+  };
+  void AddRun(std::string_view Run, LineEnds Ends) {
+    Put(Run, Ends == LineEnds::kDos ? kRun | kDos : kRun, 0);
   }
-  // Calls Fn(T, Cut, Number) for each line held, in order.
+  void AddLine(std::string_view T, bool Cut, std::size_t Number) { Put(T, Cut ? kCut : 0, Number); }
+  // Calls Each(Piece) for each piece held, in order.
   template <class Fn>
   void ForEach(Fn&& Each) const {
     for (std::size_t At = 0; At < bytes_.size();) {
-      std::uint64_t N;
-      std::memcpy(&N, bytes_.data() + At, sizeof N);
-      At += sizeof N;
-      const bool Cut = bytes_[At] != 0;
-      const std::size_t Len = static_cast<unsigned char>(bytes_[At + 1]);
-      At += 2;
-      Each(std::string_view(bytes_.data() + At, Len), Cut, static_cast<std::size_t>(N));
-      At += Len;
+      Head H;
+      std::memcpy(&H, bytes_.data() + At, sizeof H);
+      At += sizeof H;
+      Each(Piece{std::string_view(bytes_.data() + At, H.Size), (H.Flags & kRun) != 0,
+                 (H.Flags & kDos) != 0 ? LineEnds::kDos : LineEnds::kUnix, (H.Flags & kCut) != 0,
+                 static_cast<std::size_t>(H.Number)});
+      At += H.Size;
     }
   }
   void Clear() { bytes_.clear(); }
 
  private:
+  static constexpr std::uint8_t kRun = 1, kDos = 2, kCut = 4;
+  struct Head {
+    std::uint64_t Number;
+    std::uint32_t Size;
+    std::uint8_t Flags;
+  };
+  void Put(std::string_view B, std::uint8_t Flags, std::size_t Number) {
+    Head H{};
+    H.Number = Number;
+    H.Size = static_cast<std::uint32_t>(B.size());
+    H.Flags = Flags;
+    bytes_.append(reinterpret_cast<const char*>(&H), sizeof H);
+    bytes_.append(B);
+  }
   std::string bytes_;
 };
 
@@ -175,6 +193,16 @@ class HeldLines {
 // that line, holding the lines until a -*) line or the end of the input
 // tells whether they are the block's.
 enum class InBlock : std::uint8_t { kNo, kComment, kHeld };
+
+// The length of the whole lines of Run, text of Ends, before the first one
+// that holds "*)"; Run's length when none does.
+std::size_t BeforeCommentEnd(std::string_view Run, LineEnds Ends) {
+  const std::size_t At = Run.find("*)");
+  if (At == std::string_view::npos) return Run.size();
+  const std::size_t Cr = Run.rfind(BytesOf(Ends).End, At);
+  if (Cr == std::string_view::npos) return 0;
+  return Cr + (Ends == LineEnds::kDos ? 2 : 1);
+}
 
 // The documentation phase over the lines after the IMPLEMENTATION line. A
 // block that no -*) line closes ends at the line where its comment ends and
@@ -188,26 +216,28 @@ void Document(Lines& FI, DocSink& To, Extracted& E) {
   std::size_t CommentEnd = 0;  // the line where the held block's comment ends
   std::string_view T;
   for (;;) {
-    if (State == InBlock::kComment) {
-      // The lines copied whole are looked at for the comment's end.
-      for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(kInsideBlockLeads)).empty();) {
-        const std::size_t At = Run.find("*)");
-        if (At == std::string_view::npos) {
-          To.Lines(Run, FI.Ends());
-          continue;
-        }
-        // The run's lines after the comment's own go back to be held.
-        const LineEnds Ends = FI.Ends();
-        const std::size_t End = Run.find(BytesOf(Ends).End, At) + (Ends == LineEnds::kDos ? 2 : 1);
-        FI.GiveBack(Run.size() - End);
-        To.Lines(Run.substr(0, End), Ends);
-        State = InBlock::kHeld;
-        CommentEnd = FI.LineNumber();
-        break;
-      }
-      if (State == InBlock::kHeld) continue;
-    } else if (State == InBlock::kNo) {
+    if (State == InBlock::kNo) {
       FI.SkipLinesNotLedBy(kOutsideBlockLeads);
+    } else {
+      // The lines copied whole are looked at for the comment's end: the
+      // line that holds it is read alone, with its number. Held, a line
+      // that may open a block is read alone too.
+      const WatchedBytes& Leads =
+          State == InBlock::kComment ? kInsideBlockLeads : kDocumentationLeads;
+      for (std::string_view Run; !(Run = FI.TakeLinesNotLedBy(Leads)).empty();) {
+        const LineEnds Ends = FI.Ends();
+        const std::size_t Whole = BeforeCommentEnd(Run, Ends);
+        if (Whole != 0) {
+          if (State == InBlock::kComment)
+            To.Lines(Run.substr(0, Whole), Ends);
+          else
+            Held.AddRun(Run.substr(0, Whole), Ends);
+        }
+        if (Whole != Run.size()) {
+          FI.GiveBack(Run.size() - Whole);
+          break;
+        }
+      }
     }
     if (FI.Eof()) break;
     T = FI.ReadLn();
@@ -223,10 +253,11 @@ void Document(Lines& FI, DocSink& To, Extracted& E) {
       }
     } else if (StartsUpper(T2, kBlockClosing)) {
       // A -*) line closes the block, after all the lines held too.
-      Held.ForEach([&](std::string_view L, bool LCut, std::size_t N) {
-        const auto Its = [N] { return N; };
-        NoteTabLed(Its, Lead(L), kInsideBlockWords, E);
-        Keep(To, L, LCut, Its, E);
+      Held.ForEach([&](const HeldLines::Piece& P) {
+        if (P.IsRun) return To.Lines(P.Bytes, P.Ends);
+        const auto Its = [N = P.Number] { return N; };
+        NoteTabLed(Its, Lead(P.Bytes), kInsideBlockWords, E);
+        Keep(To, P.Bytes, P.Cut, Its, E);
       });
       Held.Clear();
       State = InBlock::kNo;
@@ -235,7 +266,7 @@ void Document(Lines& FI, DocSink& To, Extracted& E) {
       // Only a line that may be noted or begin or end a block needs its number.
       const bool Numbered =
           Cut || (!T2.empty() && T2[0] == '\t') || EndsComment(T) || OpensBlock(T2);
-      Held.Add(T, Cut, Numbered ? FI.LineNumber() : 0);
+      Held.AddLine(T, Cut, Numbered ? FI.LineNumber() : 0);
     } else {
       NoteTabLed(Number, T2, kInsideBlockWords, E);
       Keep(To, T, Cut, Number, E);
@@ -253,27 +284,32 @@ void Document(Lines& FI, DocSink& To, Extracted& E) {
   if (State != InBlock::kHeld) return;
   // No -*) line closed the block: it ended where its comment ends, and the
   // lines held are read as outside a block, where a block that opens ends
-  // the same way, no -*) line being left.
+  // the same way, no -*) line being left. A run holds no line that opens a
+  // block or ends a comment.
   E.EndedAt.push_back(CommentEnd);
   To.EndBlock(BlockEnd::kAtCommentEnd);
   bool Inside = false;
-  Held.ForEach([&](std::string_view L, bool LCut, std::size_t N) {
-    const auto Its = [N] { return N; };
-    const std::string_view L2 = Lead(L);
+  Held.ForEach([&](const HeldLines::Piece& P) {
+    if (P.IsRun) {
+      if (Inside) To.Lines(P.Bytes, P.Ends);
+      return;
+    }
+    const auto Its = [N = P.Number] { return N; };
+    const std::string_view L2 = Lead(P.Bytes);
     if (!Inside) {
       if (OpensBlock(L2)) {
         Inside = true;
-        To.StartBlock(N, L);
+        To.StartBlock(P.Number, P.Bytes);
       } else {
         NoteTabLed(Its, L2, kOutsideBlockWords, E);
       }
       return;
     }
     NoteTabLed(Its, L2, kInsideBlockWords, E);
-    Keep(To, L, LCut, Its, E);
-    if (EndsComment(L)) {
+    Keep(To, P.Bytes, P.Cut, Its, E);
+    if (EndsComment(P.Bytes)) {
       Inside = false;
-      E.EndedAt.push_back(N);
+      E.EndedAt.push_back(P.Number);
       To.EndBlock(BlockEnd::kAtCommentEnd);
     }
   });
@@ -320,10 +356,10 @@ Extracted ExtractFrom(Lines& FI, DocSink& To, bool IncPreFace, bool GetComments)
 
 }  // namespace
 
-Extracted ExtractUnit(TextIn& FI, DocSink& To, bool IncPreFace, bool GetComments) {
+Extracted ExtractUnit(TextIn& FI, DocSink To, bool IncPreFace, bool GetComments) {
   return ExtractFrom(FI, To, IncPreFace, GetComments);
 }
 
-Extracted ExtractUnit(IncludeReader& FI, DocSink& To, bool IncPreFace, bool GetComments) {
+Extracted ExtractUnit(IncludeReader& FI, DocSink To, bool IncPreFace, bool GetComments) {
   return ExtractFrom(FI, To, IncPreFace, GetComments);
 }

@@ -56,8 +56,8 @@ struct Extracted {
 
 // Says the unit's lines from FI to To, in the order they come; from a
 // source alone, or from a source with the files it includes.
-Extracted ExtractUnit(TextIn& FI, DocSink& To, bool IncPreFace, bool GetComments);
+Extracted ExtractUnit(TextIn& FI, DocSink To, bool IncPreFace, bool GetComments);
 class IncludeReader;
-Extracted ExtractUnit(IncludeReader& FI, DocSink& To, bool IncPreFace, bool GetComments);
+Extracted ExtractUnit(IncludeReader& FI, DocSink To, bool IncPreFace, bool GetComments);
 
 #endif  // TREVANT_APP_EXTRACTOR_H_

@@ -228,23 +228,23 @@ TEST(ExtractUnit, LinesCopiedAsAWholeReadAndWriteAsTheirOwn) {
 namespace {
 
 // A writer that writes down what it is told, one word a call.
-class Recorder final : public DocSink {
+class Recorder {
  public:
   std::string Said;
-  void Lines(std::string_view Run, LineEnds) override { Said += "run:" + std::string(Run) + "|"; }
-  void Line(std::string_view T, bool Cut) override {
+  void Lines(std::string_view Run, LineEnds) { Said += "run:" + std::string(Run) + "|"; }
+  void Line(std::string_view T, bool Cut) {
     Said += (Cut ? "cut:" : "line:") + std::string(T.substr(0, 8)) + "|";
   }
-  void InterfaceEnd() override { Said += "interface end|"; }
-  void StartBlock(std::size_t Number, std::string_view Opening) override {
+  void InterfaceEnd() { Said += "interface end|"; }
+  void StartBlock(std::size_t Number, std::string_view Opening) {
     Said += "block " + std::to_string(Number) + " " + std::string(Opening) + "|";
   }
-  void EndBlock(BlockEnd How) override {
+  void EndBlock(BlockEnd How) {
     Said += How == BlockEnd::kClosed         ? "closed|"
             : How == BlockEnd::kAtCommentEnd ? "at comment end|"
                                              : "at file end|";
   }
-  void End() override { Said += "end"; }
+  void End() { Said += "end"; }
 };
 
 }  // namespace
@@ -265,7 +265,7 @@ TEST(ExtractUnit, SaysWhatItFindsToTheWriterOfTheForm) {
   EXPECT_EQ(To.Said,
             "line:unit U;|cut:xxxxxxxx|interface end|"
             "block 5 (*- A|run:a\r\n|cut:xxxxxxxx|closed|"
-            "block 10 (*----|cut:xxxxxxxx|run:b *)\r\n|at comment end|"
+            "block 10 (*----|cut:xxxxxxxx|line:b *)|at comment end|"
             "block 14 (*- C|line:\t[FUNCTI|line:c *)|at comment end|end");
   EXPECT_EQ(E.EndedAt, (std::vector<std::size_t>{12, 16}));
   EXPECT_FALSE(E.InComment);
@@ -274,4 +274,79 @@ TEST(ExtractUnit, SaysWhatItFindsToTheWriterOfTheForm) {
   EXPECT_EQ(E.FirstCutLine, 2u);
   EXPECT_EQ(E.TabLed, 1u);
   EXPECT_EQ(E.FirstTabLed, 15u);
+}
+
+namespace {
+
+// The block rule line by line, as a reader of the source would apply it: a
+// block closed by a -*) line keeps every line up to it; one that none
+// closes ends at the first line after its opening that holds *), or runs to
+// the end when none does; the lines after it are outside a block again.
+std::string BlocksByHand(const std::vector<std::string>& Lines) {
+  auto Lead = [](const std::string& L) {
+    return L.substr(std::min(L.find_first_not_of(' '), L.size()));
+  };
+  auto Closes = [&](const std::string& L) { return Lead(L).starts_with("-*)"); };
+  auto Opens = [&](const std::string& L) {
+    return Lead(L).starts_with("(*-") && Lead(L).find("*)", 3) == std::string::npos;
+  };
+  std::string Doc;
+  auto Emit = [&](std::size_t From, std::size_t To) {
+    for (std::size_t I = From; I < To; ++I) Doc += Lines[I].substr(0, 255) + "\r\n";
+  };
+  // The next closing line at or after each line.
+  std::vector<std::size_t> NextClosing(Lines.size() + 1, Lines.size());
+  for (std::size_t K = Lines.size(); K-- > 0;)
+    NextClosing[K] = Closes(Lines[K].substr(0, 255)) ? K : NextClosing[K + 1];
+  std::size_t I = 0;
+  while (I < Lines.size() && Lines[I] != "IMPLEMENTATION") ++I;
+  for (++I; I < Lines.size(); ++I) {
+    if (!Opens(Lines[I].substr(0, 255))) continue;
+    Doc += kSeparator;
+    std::size_t J = I + 1, End = Lines.size(), Next = Lines.size();
+    for (; J < Lines.size(); ++J) {
+      const std::string L = Lines[J].substr(0, 255);
+      if (Closes(L)) {
+        End = J, Next = J;
+        break;
+      }
+      if (L.find("*)") != std::string::npos) {
+        const std::size_t K = NextClosing[J + 1];
+        End = K < Lines.size() ? K : J + 1;
+        Next = K < Lines.size() ? K : J;
+        break;
+      }
+    }
+    Emit(I + 1, End);
+    I = Next;
+  }
+  return Doc;
+}
+
+}  // namespace
+
+// Over sources of many reads, in DOS and in Unix text, the blocks are those
+// the rule gives line by line, however the lines held after a comment's end
+// fall into runs and reads.
+TEST(ExtractUnit, BlocksAreTheRuleLineByLineOverManyReads) {
+  const std::string Words[] = {"code;",  "(*------",   "*------*)", "| doc",
+                               "  -*)",  "[FUNCTION]", "x *) y",    "(*- t",
+                               "\tcode", "(",          "-",         std::string(300, 'L'),
+                               "begin",  "end;",       "  (*----",  "a *)"};
+  std::uint32_t Seed = 7;
+  auto Next = [&Seed] { return (Seed = Seed * 1103515245 + 12345) >> 16; };
+  for (int Round = 0; Round < 12; ++Round) {
+    std::vector<std::string> Lines = {"UNIT U;", "IMPLEMENTATION"};
+    // Few closing lines in some rounds, so that blocks are held long.
+    const std::uint32_t Closing = Round % 3 == 0 ? 5000 : 40;
+    while (Lines.size() < 30000) {
+      std::string W = Words[Next() % std::size(Words)];
+      if (W == "  -*)" && Next() % Closing != 0) W = "code;";
+      Lines.push_back(W);
+    }
+    std::string Source = Dos(Lines);
+    if (Round % 2 == 1) Source = Unix(Source);
+    DocAndCount R = Extract(Source);
+    EXPECT_EQ(R.Doc, "UNIT U;\r\n" + BlocksByHand(Lines)) << "round " << Round;
+  }
 }

@@ -19,17 +19,18 @@ constexpr LineEnds EndsOf(DocForm Form) {
   return Form == DocForm::kDosText ? LineEnds::kDos : LineEnds::kUnix;
 }
 
-class TextSink final : public DocSink {
+class TextSink {
  public:
   // Writes to FO in Form, from now on: FO's line ends become the form's.
   TextSink(TextOut& FO, DocForm Form);
 
-  void Lines(std::string_view Run, LineEnds Ends) override;
-  void Line(std::string_view T, bool Cut) override;
-  void InterfaceEnd() override {}
-  void StartBlock(std::size_t Number, std::string_view Opening) override;
-  void EndBlock(BlockEnd) override {}
-  void End() override {}
+  // The calls of a form's writer (see DocSink).
+  void Lines(std::string_view Run, LineEnds Ends);
+  void Line(std::string_view T, bool Cut);
+  void InterfaceEnd() {}
+  void StartBlock(std::size_t Number, std::string_view Opening);
+  void EndBlock(BlockEnd) {}
+  void End() {}
 
  private:
   TextOut& fo_;

@@ -65,24 +65,28 @@ Utf8Char Utf8CharAt(std::string_view S, std::size_t At) {
   return {static_cast<char32_t>(C), Len};
 }
 
+// Only a tail that starts a character and stops short of its end can be
+// cut; then the bytes before it must be whole UTF-8 for the cut to be one.
 std::size_t Utf8WholeLength(std::string_view S) {
-  for (std::size_t I = 0; I < S.size();) {
-    if (std::size_t Len = Utf8CharAt(S, I).Length) {
-      I += Len;
-      continue;
-    }
-    // No whole character starts here: is it the start of one, cut short?
-    auto B = static_cast<unsigned char>(S[I]);
-    std::size_t Need = B >= 0xC2 && B < 0xE0   ? 2
-                       : B >= 0xE0 && B < 0xF0 ? 3
-                       : B >= 0xF0 && B < 0xF5 ? 4
-                                               : 0;
-    if (Need == 0 || I + Need <= S.size()) return S.size();
-    for (std::size_t K = I + 1; K < S.size(); ++K)
-      if ((static_cast<unsigned char>(S[K]) & 0xC0) != 0x80) return S.size();
-    return I;
+  std::size_t Lead = S.size();
+  for (std::size_t Back = 0; Back < 3 && Lead > 0; ++Back) {
+    if ((static_cast<unsigned char>(S[Lead - 1]) & 0xC0) != 0x80) break;
+    --Lead;
   }
-  return S.size();
+  if (Lead == 0) return S.size();
+  --Lead;  // the byte before the continuation bytes at the end, if any
+  const auto B = static_cast<unsigned char>(S[Lead]);
+  const std::size_t Need = B >= 0xC2 && B < 0xE0   ? 2
+                           : B >= 0xE0 && B < 0xF0 ? 3
+                           : B >= 0xF0 && B < 0xF5 ? 4
+                                                   : 0;
+  if (Need == 0 || Lead + Need <= S.size()) return S.size();
+  for (std::size_t I = 0; I < Lead;) {
+    const std::size_t Len = Utf8CharAt(S, I).Length;
+    if (Len == 0) return S.size();
+    I += Len;
+  }
+  return Lead;
 }
 
 std::u16string Utf16FromUtf8(std::string_view S) {
