@@ -169,6 +169,7 @@ class HeldLines {
     }
   }
   void Clear() { bytes_.clear(); }
+  std::size_t Size() const { return bytes_.size(); }
 
  private:
   static constexpr std::uint8_t kRun = 1, kDos = 2, kCut = 4;
@@ -208,8 +209,9 @@ std::size_t BeforeCommentEnd(std::string_view Run, LineEnds Ends) {
 // block that no -*) line closes ends at the line where its comment ends and
 // the lines after it are read again as outside a block; a marker line counts
 // once, when it is first read.
+// Past HoldLimit bytes held, it stops with HeldPast set.
 template <class Lines>
-void Document(Lines& FI, DocSink& To, Extracted& E) {
+void Document(Lines& FI, DocSink& To, std::size_t HoldLimit, Extracted& E) {
   const auto Number = [&FI] { return FI.LineNumber(); };
   InBlock State = InBlock::kNo;
   HeldLines Held;
@@ -238,6 +240,10 @@ void Document(Lines& FI, DocSink& To, Extracted& E) {
           break;
         }
       }
+    }
+    if (Held.Size() > HoldLimit) {
+      E.HeldPast = true;
+      return;
     }
     if (FI.Eof()) break;
     T = FI.ReadLn();
@@ -322,7 +328,8 @@ void Document(Lines& FI, DocSink& To, Extracted& E) {
 // The extractor over a reader of lines: a TextIn, or an IncludeReader that
 // hands out a source and its includes as one text with the same calls.
 template <class Lines>
-Extracted ExtractFrom(Lines& FI, DocSink& To, bool IncPreFace, bool GetComments) {
+Extracted ExtractFrom(Lines& FI, DocSink& To, bool IncPreFace, bool GetComments,
+                      std::size_t HoldLimit) {
   bool FoundInterface = false;
   Extracted E;
   const auto Number = [&FI] { return FI.LineNumber(); };
@@ -349,17 +356,19 @@ Extracted ExtractFrom(Lines& FI, DocSink& To, bool IncPreFace, bool GetComments)
 
   // Only a marker or a delimiter line asks for anything: inside a block every
   // other line is copied, outside it is passed over.
-  if (GetComments) Document(FI, To, E);
+  if (GetComments) Document(FI, To, HoldLimit, E);
   To.End();
   return E;
 }
 
 }  // namespace
 
-Extracted ExtractUnit(TextIn& FI, DocSink To, bool IncPreFace, bool GetComments) {
-  return ExtractFrom(FI, To, IncPreFace, GetComments);
+Extracted ExtractUnit(TextIn& FI, DocSink To, bool IncPreFace, bool GetComments,
+                      std::size_t HoldLimit) {
+  return ExtractFrom(FI, To, IncPreFace, GetComments, HoldLimit);
 }
 
-Extracted ExtractUnit(IncludeReader& FI, DocSink To, bool IncPreFace, bool GetComments) {
-  return ExtractFrom(FI, To, IncPreFace, GetComments);
+Extracted ExtractUnit(IncludeReader& FI, DocSink To, bool IncPreFace, bool GetComments,
+                      std::size_t HoldLimit) {
+  return ExtractFrom(FI, To, IncPreFace, GetComments, HoldLimit);
 }

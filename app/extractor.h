@@ -48,6 +48,7 @@ struct Extracted {
   bool FoundImp = false;
   bool ProgramOrLibrary = false;
   bool InComment = false;
+  bool HeldPast = false;
   std::vector<std::size_t> EndedAt;
   std::size_t CutLines = 0, FirstCutLine = 0;
   std::size_t TabLed = 0, FirstTabLed = 0;
@@ -55,9 +56,14 @@ struct Extracted {
 };
 
 // Says the unit's lines from FI to To, in the order they come; from a
-// source alone, or from a source with the files it includes.
-Extracted ExtractUnit(TextIn& FI, DocSink To, bool IncPreFace, bool GetComments);
+// source alone, or from a source with the files it includes. The lines of a
+// block after its comment's end are held until a -*) line or the end of the
+// input decides whether they are the block's: past HoldLimit bytes held, it
+// stops with HeldPast set, and what To was told is not the unit's.
+Extracted ExtractUnit(TextIn& FI, DocSink To, bool IncPreFace, bool GetComments,
+                      std::size_t HoldLimit = ~std::size_t{0});
 class IncludeReader;
-Extracted ExtractUnit(IncludeReader& FI, DocSink To, bool IncPreFace, bool GetComments);
+Extracted ExtractUnit(IncludeReader& FI, DocSink To, bool IncPreFace, bool GetComments,
+                      std::size_t HoldLimit = ~std::size_t{0});
 
 #endif  // TREVANT_APP_EXTRACTOR_H_

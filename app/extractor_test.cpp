@@ -350,3 +350,25 @@ TEST(ExtractUnit, BlocksAreTheRuleLineByLineOverManyReads) {
     EXPECT_EQ(R.Doc, "UNIT U;\r\n" + BlocksByHand(Lines)) << "round " << Round;
   }
 }
+
+// Past the bytes it may hold, the extractor stops and says so; below them,
+// the lines held are the unit's.
+TEST(ExtractUnit, StopsPastTheBytesItMayHold) {
+  std::vector<std::string> Lines = {"UNIT U;", "IMPLEMENTATION", "(*----", "doc", "*----*)"};
+  for (int I = 0; I < 1000; ++I) Lines.push_back("code;");
+  const std::string Source = Dos(Lines);
+  for (std::size_t Limit : {std::size_t{1000}, std::size_t{100000}}) {
+    TextIn FI(kSourceUnit);
+    TextOut FO(kDocUnit, 4096);
+    std::string Doc;
+    FI.AssignMemory(Source);
+    FO.AssignMemory(&Doc);
+    TextSink To(FO, DocForm::kDosText);
+    const Extracted E = ExtractUnit(FI, To, true, true, Limit);
+    FO.Close();
+    EXPECT_EQ(E.HeldPast, Limit == 1000);
+    if (!E.HeldPast) {
+      EXPECT_EQ(Doc, "UNIT U;\r\n" + kSeparator + Dos({"doc", "*----*)"}));
+    }
+  }
+}

@@ -3,7 +3,8 @@
 // A source read to its end or to its failure is ready: one that could not be
 // opened is left to the committer, whose own open says why at the match's
 // turn, and so is one whose includes met the system short of descriptors or
-// memory, and one whose documentation the pool could not hold.
+// memory, and one whose documentation the pool could not hold or whose
+// lines held until a block's end is known would take more than the pool.
 Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   const std::size_t F = listing_.FolderOf(I);
   if (folder_.MoveTo(listing_, F)) return Prepared::kYours;
@@ -20,12 +21,13 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
         fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;
       },
-      Includes);
+      Includes, ReadAhead::kPoolBlocks * BlockPool::kBlock);
   if (P.Got.OpenError || P.Got.Includes.Short) return Prepared::kYours;
   // Every byte goes to the blocks, also after a failure of the source: the
   // committer writes them through its buffer, whose unwritten tail the
   // failure then drops, as it does for a source the committer reads.
   fo_.Close();
-  if (fo_.Full() || P.Stop.load(std::memory_order_relaxed)) return Prepared::kYours;
+  if (fo_.Full() || P.Got.Got.HeldPast || P.Stop.load(std::memory_order_relaxed))
+    return Prepared::kYours;
   return Prepared::kReady;
 }

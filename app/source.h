@@ -38,10 +38,12 @@ struct SourceOutcome {
 // answers true, reads and extracts the source with FI into FO in Form, else
 // closes it. A failure of the source is kept in the outcome; one of FO raises.
 // With Includes, the source is read with the files it includes, looked for
-// where Includes was placed.
+// where Includes was placed. HoldLimit bounds the lines the extractor holds
+// (see ExtractUnit).
 template <class BeginFn>
 SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, TextOut& FO,
-                         DocForm Form, BeginFn&& Begin, IncludeReader* Includes = nullptr) {
+                         DocForm Form, BeginFn&& Begin, IncludeReader* Includes = nullptr,
+                         std::size_t HoldLimit = ~std::size_t{0}) {
   SourceOutcome Out;
   OsOpenedFile F = OsOpenRead(In, Name);
   if (F.Error) {
@@ -55,11 +57,11 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     TextSink To(FO, Form);
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
-      Out.Got = ExtractUnit(*Includes, To, true, true);
+      Out.Got = ExtractUnit(*Includes, To, true, true, HoldLimit);
       Out.Text = Includes->Facts();
       Includes->Finish(Out.Includes);
     } else if (Out.Begun) {
-      Out.Got = ExtractUnit(FI, To, true, true);
+      Out.Got = ExtractUnit(FI, To, true, true, HoldLimit);
       Out.Text = FI.Facts();
     }
     FI.Close();

@@ -336,12 +336,34 @@ TEST(Cli, ACommentThatNoClosingLineEndsEndsItsBlockWhereTheCommentEnds) {
        "",
        0},
   };
-  for (const Case& C : Cases) {
+  // More code after a comment's end than a reader holds: the run reads it
+  // itself, with the same result. (Another unit first, so that readers
+  // read ahead.)
+  std::vector<std::string> Code = {"unit Soft;", "implementation", Header, "| big", Footer};
+  for (int I = 0; I < 200000; ++I) Code.push_back("  X := X + " + std::to_string(I) + ";");
+  std::vector<std::string> Closed = Code;
+  Closed.push_back("-*)");
+  std::vector<std::string> ClosedDoc(Closed.begin() + 3, Closed.end() - 1);
+  ClosedDoc.insert(ClosedDoc.begin(), {"unit Soft;", "", Rule(), ""});
+  const Case Large[] = {
+      {"much code after the comment", Code, Dos({"unit Soft;", "", Rule(), "", "| big", Footer}),
+       "trevant: SOFT.PAS: a documentation block is never closed by a line that begins with -*), "
+       "so it ends at line 5, where its comment ends",
+       0},
+      {"much code, then a closing line", Closed, Dos(ClosedDoc), "", 0},
+  };
+  std::vector<Case> All(std::begin(Cases), std::end(Cases));
+  All.insert(All.end(), std::begin(Large), std::end(Large));
+  for (const Case& C : All) {
     TempDir Dir;
     WriteFile(Dir / "SOFT.PAS", Dos(C.Source));
-    RunResult R = RunIn(Dir.path(), {"SOFT.PAS"});
+    WriteFile(Dir / "BAR.PAS", kBar);
+    RunResult R = RunIn(Dir.path(), {"BAR.PAS", "SOFT.PAS"});
     EXPECT_EQ(R.exit_code, 0) << C.What;
-    EXPECT_EQ(R.out, Banner() + Line("SOFT.PAS", "SOFT.INT", C.Funcs) + Totals(C.Funcs)) << C.What;
+    EXPECT_EQ(R.out, Banner() + Line("BAR.PAS", "BAR.INT") + Line("SOFT.PAS", "SOFT.INT", C.Funcs) +
+                         Totals(C.Funcs))
+        << C.What;
+    EXPECT_EQ(ReadFile(Dir / "BAR.INT"), kBarDoc);
     EXPECT_EQ(ReadFile(Dir / "SOFT.INT"), C.Doc) << C.What;
     EXPECT_EQ(R.err.substr(0, C.Err.size()), C.Err) << C.What;
     EXPECT_EQ(std::count(R.err.begin(), R.err.end(), '\n'), C.Err.empty() ? 0 : 1) << C.What;
