@@ -18,7 +18,6 @@
 #include "app/destination.h"
 #include "app/diagnostics.h"
 #include "app/docfiles.h"
-#include "app/docsink.h"
 #include "app/extractor.h"
 #include "app/includes.h"
 #include "app/listing.h"
