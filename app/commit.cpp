@@ -50,7 +50,7 @@ Skip SkipUnopened(const Run& R, std::string_view Name, std::string_view OutFile,
 // folder F: as a reader does, and besides never reading a file this run has
 // written, and ending the run when the system is out of descriptors.
 IncludePlace CommitterPlace(const Run& R, std::size_t F) {
-  IncludePlace P = IncludePlaceOf(R.Found, F, R.Sources.Folder(), R.IncludeDirs, &R.Docs);
+  IncludePlace P = IncludePlaceOf(R.Found, F, R.Sources, R.IncludeDirs, &R.Docs);
   P.Written = &R.Guard.Written;
   P.Committer = true;
   return P;

@@ -120,20 +120,15 @@ std::string WithSlashes(std::string_view Below) {
 
 }  // namespace
 
-IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const OsFolder& Source,
+IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const SourceFolder& Source,
                             const std::vector<OsFolder>& Dirs, const DocFiles* Docs) {
-  const ListedFolder& Folder = L.Folders[F];
-  const ListedRoot& Root = L.Roots[L.Specs[Folder.Spec].Root];
-  // Past the folders the listing holds, a .. climbs no higher than the
-  // source's own folder.
+  // A .. climbs as high as the specification's folder, whether the listing
+  // holds it or the role opened it again: the same text at any limit on
+  // open files.
   IncludePlace P;
-  if (Root.Held.IsHeld()) {
-    P.Root = &Root.Held;
-    P.Below = L.BelowOf(Folder);
-  } else {
-    P.Root = &Source;
-  }
-  P.SourceFolder = &Source;
+  P.Root = &Source.Root();
+  P.Below = L.BelowOf(L.Folders[F]);
+  P.SourceFolder = &Source.Folder();
   P.Dirs = &Dirs;
   P.Docs = Docs;
   return P;

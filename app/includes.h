@@ -24,10 +24,10 @@
 // Levels of includes followed below the source; one more is not followed.
 inline constexpr std::size_t kMaxIncludeDepth = 16;
 
-// The folders a role looks for includes in: the held folder Root with the
-// source's folder Below it (the source's folder itself, with "", when the
-// listing does not hold its specification's folder), that folder as the
-// role holds it, and the -I folders in order. Folders are numbered for the
+// The folders a role looks for includes in: the specification's folder Root
+// with the source's folder Below it (whether the listing holds Root or the
+// role opened it again by name), that folder as the role holds it, and the
+// -I folders in order. Folders are numbered for the
 // looks: 0 is Root, 1 + K is Dirs[K]. Docs are the run's documentation
 // files, which are never read as includes. For the committer alone, Written
 // (the files this run wrote, never read either) and Committer, with which
@@ -43,9 +43,9 @@ struct IncludePlace {
 };
 
 // The place for the sources of the listed folder F of L, to a role that
-// holds that folder as Source; Dirs are the -I folders, Docs the run's
-// documentation files.
-IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const OsFolder& Source,
+// holds that folder on its way Source; Dirs are the -I folders, Docs the
+// run's documentation files.
+IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const SourceFolder& Source,
                             const std::vector<OsFolder>& Dirs, const DocFiles* Docs);
 
 // Why an include was not followed.

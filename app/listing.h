@@ -138,6 +138,9 @@ class SourceFolder {
   OsError MoveTo(const Listing& L, std::size_t F);
   void Hold(std::size_t Levels) { way_.Hold(Levels); }
   const OsFolder& Folder() const { return error_ ? none_ : way_.End(*from_); }
+  // The specification's folder the way starts from: the listing's, or this
+  // role's own, opened again by name. Valid while Folder() is.
+  const OsFolder& Root() const { return error_ ? none_ : *from_; }
 
  private:
   std::size_t at_ = ~std::size_t{0};

@@ -11,8 +11,7 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   fi_.StopWhen(&P.Stop);
   IncludeReader* Includes = nullptr;
   if (include_dirs_ != nullptr) {
-    includes_.SetPlace(IncludePlaceOf(listing_, F, folder_.Folder(), *include_dirs_, docs_),
-                       &P.Stop);
+    includes_.SetPlace(IncludePlaceOf(listing_, F, folder_, *include_dirs_, docs_), &P.Stop);
     Includes = &includes_;
   }
   P.Got = ReadSource(

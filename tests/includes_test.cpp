@@ -351,6 +351,35 @@ TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
   EXPECT_GT(Whole, 0);
 }
 
+// A .. climbs as high as the specification's folder at every limit on open
+// files, whether the listing could hold that folder or a role opened it
+// again: the same documentation, or error 4.
+TEST(Includes, AClimbReachesTheSpecificationsFolderAtEveryLimit) {
+  SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
+  TempDir Dir;
+  for (const char* D : {"src", "src/b"}) ::mkdir((Dir / D).c_str(), 0755);
+  WriteFile(Dir / "src/common.inc", Dos({"COMMON;"}));
+  WriteFile(Dir / "src/b/U.PAS", Dos({"UNIT U;", "{$I ../common.inc}", "IMPLEMENTATION"}));
+  int Whole = 0;
+  for (int Limit = 8; Limit <= 40; ++Limit) {
+    ::unlink((Dir / "b/U.INT").c_str());
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"-r", "-i", "-s", "src/*.PAS"};
+    O.in_child = [Limit] {
+      ::close_range(3, ~0u, 0);
+      struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
+      ::setrlimit(RLIMIT_NOFILE, &L);
+    };
+    RunResult R = RunTool(O);
+    if (R.exit_code == 4) continue;
+    ++Whole;
+    EXPECT_EQ(R.exit_code, 0) << Limit << R.err;
+    EXPECT_EQ(ReadFile(Dir / "b/U.INT"), Dos({"UNIT U;", "COMMON;"})) << Limit;
+  }
+  EXPECT_GT(Whole, 0);
+}
+
 // Any other include that cannot be opened stays a note, and --strict counts
 // it: the documentation file lacks what the include holds.
 TEST(Includes, StrictCountsAnIncludeThatCannotBeOpened) {
