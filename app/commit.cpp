@@ -17,17 +17,25 @@ Skip OpenDest(Run& R, std::string_view OutFile, const FileId& Source) {
   if (!R.Dest.Ready()) {
     if (Skip K = R.Dest.Make(); K != Skip::kNone) return K;
   }
+  // From the create (which may empty a file there) until the file is closed,
+  // a break says that the file is incomplete: the line is set first, since a
+  // break may come the moment the create returns.
+  OsSetBreakNote(BreakLine(R.Place.Dest, R.Said));
   OsOpenedFile D = OsCreateNew(R.Dest.Folder(), OutFile);
   if (D.Taken) {
     NameInfo I = OsLookUp(R.Dest.Folder(), OutFile);
-    if (Skip K = ExistingSkip(R.Guard, I, &Source); K != Skip::kNone) return K;
+    if (Skip K = ExistingSkip(R.Guard, I, &Source); K != Skip::kNone) {
+      OsClearBreakNote();
+      return K;
+    }
     D = OsCreateOver(R.Dest.Folder(), OutFile, I.Stamp.Id);
   }
-  if (D.Error) Fail(D.Error, kDocUnit, kOpCreate);
+  if (D.Error) {
+    OsClearBreakNote();
+    Fail(D.Error, kDocUnit, kOpCreate);
+  }
   R.Guard.Written.Add(D.Stamp.Id);
   R.FO.Open(std::move(D.File));
-  // From here until it is closed, a break says that the file is incomplete.
-  OsSetBreakNote(BreakLine(R.Place.Dest, R.Said));
   return Skip::kNone;
 }
 

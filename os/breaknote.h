@@ -1,5 +1,6 @@
 // The line a break says on standard error while a documentation file is being
-// written, naming it: set once the file is created, cleared once it is closed.
+// written, naming it: set just before the file is created, cleared once it is
+// closed (or not created).
 // The break handler reads it with no lock and no allocation, from a signal
 // handler or from a thread of its own, while the run goes on.
 #ifndef TREVANT_OS_BREAKNOTE_H_

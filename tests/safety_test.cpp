@@ -144,7 +144,8 @@ TEST(Safety, ClosedStandardHandlesAreNeverGivenToAFile) {
   EXPECT_EQ(Closed.Files(), kOnlySources);
 }
 
-// A break while a big unit is written: standard output keeps the banner and
+// A break while a big unit is written, or the moment its documentation file
+// is created (an old one emptied): standard output keeps the banner and
 // every progress line finished before it, then the names of the unit in
 // progress, whatever standard output is; standard error says that its
 // documentation file is incomplete, quiet or not.
@@ -163,13 +164,15 @@ TEST(Safety, ABreakKeepsEveryFinishedLineAndNamesTheFileInProgress) {
   WriteFile(Dir / "src/Z.PAS", Dos(Big));
   struct Case {
     std::vector<std::string> Args;
-    bool ToFile;       // standard output is a file, else a pipe
-    std::string Dest;  // the documentation folder as the console names it
+    bool ToFile;                 // standard output is a file, else a pipe
+    std::string Dest;            // the documentation folder as the console names it
+    std::string Wait = "pause";  // where the run waits: its first write, or its create
   };
   const Case Cases[] = {
       {{"../src/*.PAS"}, true, ""},
       {{"-o", "../doc", "../src/*.PAS"}, false, "../doc/"},
       {{"-q", "-o", "../doc", "../src/*.PAS"}, true, "../doc/"},
+      {{"-o", "../doc", "../src/*.PAS"}, true, "../doc/", "opened"},
   };
   for (const Case& C : Cases) {
     const bool Quiet = C.Args[0] == "-q";
@@ -188,14 +191,14 @@ TEST(Safety, ABreakKeepsEveryFinishedLineAndNamesTheFileInProgress) {
     O.cwd = Dir / "out";
     O.args = C.Args;
     O.stdout_fd = Log;
-    O.in_child = [&] { PreloadShim("pause:Z.INT:" + Mark); };
+    O.in_child = [&] { PreloadShim(C.Wait + ":Z.INT:" + Mark); };
     O.while_running = [&](int Pid) {
       for (int Tries = 0; Tries < 6000 && !Exists(Mark); ++Tries) ::usleep(10000);
       ::kill(Pid, SIGINT);
     };
     RunResult R = RunTool(O);
     if (C.ToFile) ::close(Log);
-    const std::string Why = C.Args[0];
+    const std::string Why = C.Args[0] + " " + C.Wait;
     EXPECT_TRUE(Exists(Mark)) << Why;
     EXPECT_EQ(R.exit_code, 255) << Why;
     EXPECT_EQ(C.ToFile ? ReadFile(Dir / "log.txt") : R.out, Expected) << Why;

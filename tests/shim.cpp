@@ -6,6 +6,8 @@
 //   swap:NAME:OTHER  NAME becomes a second name of the file OTHER for the open
 //   fifo:NAME        NAME becomes a FIFO with a reader for the open
 //   pause:NAME:MARK  the first write to NAME makes the file MARK, then waits
+//   opened:NAME:MARK the open of NAME to be written, once it has returned,
+//                    makes the file MARK, then waits
 //   then:NAME:READ:FROM>TO,...  at the first open of NAME to be written, waits
 //                    (up to 3 s; not at all when READ is empty) until a file
 //                    named READ, opened for reading, has been closed, then
@@ -16,7 +18,8 @@
 //                    does, and one before it stops short of OFFSET
 //   writes:LOG       each write to a file opened for writing is logged to LOG
 //                    as a line of the file's name and the bytes written
-// Opens for reading are left alone, and so are creates but for pause and then.
+// Opens for reading are left alone, and so are creates but for pause, opened
+// and then.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -147,6 +150,14 @@ bool IsBaseName(const char* Path, const std::string& Name) {
   return Name == (Base ? Base + 1 : Path);
 }
 
+// Makes the file MARK of the plan, then waits until the test's break ends
+// the process.
+[[noreturn]] void MarkAndWait() {
+  int Mark = RealOpenAt(AT_FDCWD, ThePlan().Other.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (Mark >= 0) ::close(Mark);
+  for (;;) ::pause();
+}
+
 int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
   const Plan& P = ThePlan();
   bool Writes = (Flags & O_ACCMODE) != O_RDONLY;
@@ -175,6 +186,11 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
   if (P.Kind == "pause") {
     int Fd = RealOpenAt(Dir, Path, Flags, Mode);
     PausedFd = Fd;
+    return Fd;
+  }
+  if (P.Kind == "opened") {
+    int Fd = RealOpenAt(Dir, Path, Flags, Mode);
+    if (Fd >= 0) MarkAndWait();
     return Fd;
   }
   if ((Flags & O_CREAT) != 0) return RealOpenAt(Dir, Path, Flags, Mode);
@@ -216,11 +232,7 @@ TREVANT_SHIM_OPEN(openat64, (int Dir, const char* Path, int Flags, ...), Dir)
 
 extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
   static auto Real = reinterpret_cast<WriteFn>(::dlsym(RTLD_NEXT, "write"));
-  if (Fd >= 0 && Fd == PausedFd) {
-    int Mark = RealOpenAt(AT_FDCWD, ThePlan().Other.c_str(), O_WRONLY | O_CREAT, 0644);
-    if (Mark >= 0) ::close(Mark);
-    for (;;) ::pause();  // until the test's break ends the process
-  }
+  if (Fd >= 0 && Fd == PausedFd) MarkAndWait();
   ssize_t Wrote = Real(Fd, Buf, N);
   if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, Real);
   return Wrote;
