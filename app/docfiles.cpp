@@ -41,7 +41,7 @@ void DocFiles::Make(const Listing& L, const OsFolder& Root, const FileId& RootId
 // Only a name that is some match's documentation name costs a look at the
 // folders: the documentation folder of each listed folder with that name,
 // entered from the root as it is now, is compared with In by identity.
-bool DocFiles::Holds(const OsFolder& In, std::string_view Name) const {
+bool DocFiles::Holds(const OsFolder& In, std::string_view Name, OsError* Short) const {
   if (entries_.empty()) return false;
   std::string Folded;
   if (fold_) Folded = Compared(Name, true);
@@ -56,6 +56,7 @@ bool DocFiles::Holds(const OsFolder& In, std::string_view Name) const {
     }
     OsOpenedFolder Doc = FolderWay::Open(*root_, Below, DirSeparators()[0]);
     if (!Doc.Error && Doc.Folder.Id() == In.Id()) return true;
+    if (Doc.Error && !*Short && OsIsShortOfResources(Doc.Error)) *Short = Doc.Error;
   }
   return false;
 }

@@ -24,7 +24,9 @@ class DocFiles {
   // True when Name in the folder In is the documentation file of a match: In
   // is the documentation folder of a listed folder that has a match of that
   // documentation name (names compared as the file system compares them).
-  bool Holds(const OsFolder& In, std::string_view Name) const;
+  // A documentation folder that cannot be entered for want of descriptors or
+  // memory sets *Short (when none is set yet): the answer is then unknown.
+  bool Holds(const OsFolder& In, std::string_view Name, OsError* Short) const;
 
  private:
   struct Entry {

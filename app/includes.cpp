@@ -96,7 +96,8 @@ IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uin
     Into = std::move(F.Folder);
     Holder = &Into;
   }
-  if (P.Docs != nullptr && P.Docs->Holds(*Holder, NameOfPath(Path))) return IncludeLook::kDocument;
+  if (P.Docs != nullptr && P.Docs->Holds(*Holder, NameOfPath(Path), &Short))
+    return IncludeLook::kDocument;
   NameInfo I = OsLookUp(*Holder, NameOfPath(Path));
   Stamp = I.Stamp;
   if (!I.Exists) return IncludeLook::kAbsent;

@@ -351,6 +351,36 @@ TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
   EXPECT_GT(Whole, 0);
 }
 
+// At every limit on open files, a documentation file of the run that an -I
+// folder shows, written later in the run and there already, is not read: the
+// directive is kept with its note, or the run ends with error 4.
+TEST(Includes, ADocumentationFileIsNotReadAtAnyLimit) {
+  SKIP_ON_WINDOWS_SIDE("a limit on descriptors stops Wine itself");
+  TempDir Dir;
+  for (const char* D : {"src", "src/a", "src/a/b", "out", "out/a", "out/a/b"})
+    ::mkdir((Dir / D).c_str(), 0755);
+  WriteFile(Dir / "src/a/b/X.PAS", Dos({"UNIT X;", "{$I Y.INT}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "src/a/b/Y.PAS", Dos({"UNIT Y;", "IMPLEMENTATION"}));
+  int Whole = 0;
+  for (int Limit = 8; Limit <= 40; ++Limit) {
+    WriteFile(Dir / "out/a/b/Y.INT", Dos({"OLD;"}));
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"-r", "-i", "-o", "out", "-I", "out/a/b", "src/*.PAS"};
+    O.in_child = [Limit] {
+      ::close_range(3, ~0u, 0);
+      struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
+      ::setrlimit(RLIMIT_NOFILE, &L);
+    };
+    RunResult R = RunTool(O);
+    if (R.exit_code == 4) continue;
+    ++Whole;
+    EXPECT_EQ(R.exit_code, 0) << Limit << R.err;
+    EXPECT_EQ(ReadFile(Dir / "out/a/b/X.INT"), Dos({"UNIT X;", "{$I Y.INT}"})) << Limit;
+  }
+  EXPECT_GT(Whole, 0);
+}
+
 // A .. climbs as high as the specification's folder at every limit on open
 // files, whether the listing could hold that folder or a role opened it
 // again: the same documentation, or error 4.
