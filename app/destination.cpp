@@ -42,7 +42,7 @@ void Destination::Enter(std::string_view Name) {
   ++at_;
 }
 
-Skip Destination::MoveTo(std::string_view Below) {
+Skip Destination::GoTo(std::string_view Below) {
   below_.assign(Below);
   count_ = 0;
   ForEachFolder(Below, [&](std::string_view) { ++count_; });

@@ -26,7 +26,7 @@ class Destination {
   // on the way that Below shares with the last one, while still open, are
   // kept as they are (Hold of them stay open, 1 unless told). A folder that
   // cannot be entered raises the run's RunError.
-  Skip MoveTo(std::string_view Below);
+  Skip GoTo(std::string_view Below);
   void Hold(std::size_t Levels) { way_.Hold(Levels); }
   // Makes the folders still missing. One made meanwhile by another run is
   // entered when it is a folder and no link, else its skip is the answer; a

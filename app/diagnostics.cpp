@@ -42,7 +42,7 @@ std::string AndMore(std::size_t Count) {
 
 // What the reader and the extractor saw that the user would want to know.
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) {
-  const Extracted& X = *R.Got;
+  const Extracted& X = *R.Extract;
   if (R.Text.FirstLineHoldsLf) {
     SayAboutSourceLine(R, Line, Say,
                        {"its first line holds an LF that ends no line: it was read as DOS "

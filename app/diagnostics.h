@@ -27,7 +27,7 @@ using SayFn = std::function<void(std::string_view Line)>;
 struct SourceReport {
   std::string_view Source, Dest;
   TextFacts Text;
-  const Extracted* Got = nullptr;
+  const Extracted* Extract = nullptr;
 };
 
 // After a unit's progress line: mixed line ends, lines cut, lines led by a

@@ -374,7 +374,7 @@ OsOpenedFolder AsListed(OsOpenedFolder F, const FileId& Listed) {
   return F;
 }
 
-OsError SourceFolder::MoveTo(const Listing& L, std::size_t F) {
+OsError SourceFolder::Enter(const Listing& L, std::size_t F) {
   if (F == at_) return error_;
   at_ = F;
   const ListedFolder& Folder = L.Folders[F];

@@ -135,7 +135,7 @@ class SourceFolder {
   // then the open error of every match in it. A folder already held is kept,
   // and so are the folders on the way that F shares with it, of which Hold
   // (1 unless told) stay open: the listed folder and those above it.
-  OsError MoveTo(const Listing& L, std::size_t F);
+  OsError Enter(const Listing& L, std::size_t F);
   void Hold(std::size_t Levels) { way_.Hold(Levels); }
   const OsFolder& Folder() const { return error_ ? none_ : way_.End(*from_); }
   // The specification's folder the way starts from: the listing's, or this

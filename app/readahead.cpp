@@ -54,7 +54,7 @@ void ReadAhead::Done(std::size_t I) {
     std::lock_guard<std::mutex> Lock(m_);
     P.Is = Prepared::kPending;
     P.Stop.store(false, std::memory_order_relaxed);
-    P.Got = SourceOutcome();
+    P.Outcome = SourceOutcome();
     P.Doc.Clear();
     done_ = I + 1;
     // Readers are woken once half the window is free, so that each wakes to

@@ -30,7 +30,7 @@ struct Prepared {
   // Set by the committer when the work is thrown away (a skip, the run's
   // end); the reader's reads stop at the next buffer.
   std::atomic<bool> Stop{false};
-  SourceOutcome Got;
+  SourceOutcome Outcome;
   // The documentation file's bytes, in blocks of the window's pool.
   BlockText Doc;
 };

@@ -7,26 +7,26 @@
 // lines held until a block's end is known would take more than the pool.
 Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   const std::size_t F = listing_.FolderOf(I);
-  if (folder_.MoveTo(listing_, F)) return Prepared::kYours;
+  if (folder_.Enter(listing_, F)) return Prepared::kYours;
   fi_.StopWhen(&P.Stop);
   IncludeReader* Includes = nullptr;
   if (include_dirs_ != nullptr) {
     includes_.SetPlace(IncludePlaceOf(listing_, F, folder_, *include_dirs_, docs_), &P.Stop);
     Includes = &includes_;
   }
-  P.Got = ReadSource(
+  P.Outcome = ReadSource(
       folder_.Folder(), listing_.Names[I], fi_, fo_, form_,
       [&](const SourceOutcome&) {
         fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;
       },
       Includes, ReadAhead::kPoolBlocks * BlockPool::kBlock);
-  if (P.Got.OpenError || P.Got.Includes.Short) return Prepared::kYours;
+  if (P.Outcome.OpenError || P.Outcome.Includes.Short) return Prepared::kYours;
   // Every byte goes to the blocks, also after a failure of the source: the
   // committer writes them through its buffer, whose unwritten tail the
   // failure then drops, as it does for a source the committer reads.
   fo_.Close();
-  if (fo_.Full() || P.Got.Got.HeldPast || P.Stop.load(std::memory_order_relaxed))
+  if (fo_.Full() || P.Outcome.Extract.HeldPast || P.Stop.load(std::memory_order_relaxed))
     return Prepared::kYours;
   return Prepared::kReady;
 }

@@ -7,23 +7,20 @@
 #ifndef TREVANT_APP_RUN_H_
 #define TREVANT_APP_RUN_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/budget.h"
 #include "app/commandline.h"
-#include "app/destination.h"
 #include "app/diagnostics.h"
 #include "app/docfiles.h"
-#include "app/extractor.h"
-#include "app/includes.h"
 #include "app/listing.h"
 #include "app/skip.h"
-#include "app/source.h"
-#include "text/textin.h"
 #include "text/textout.h"
 
 // The files at work, named for the words beside a run-time error.
@@ -34,50 +31,39 @@ struct ErrorPlace {
   std::string Folder;    // the folder whose listing failed, when not the specification's
 };
 
-// What lasts for a run: its options, descriptor budget, counters and
-// listing, the files a documentation file must not be, the console and the
-// committer's own folders and buffers (one source and one documentation file are open at a
-// time; their buffers serve every file of the run).
+// What is the whole run's, which the committer is given: its options,
+// descriptor budget and listing, the files a documentation file must not
+// be, the console and the words for people, the total and what --strict
+// counts, the place of an error, and the -I folders and documentation files
+// that every role looks at. A run keeps no other state, so that one process
+// can make two.
 struct Run {
   Run(TextOut& Console, SayFn SayLine) : Con(Console), Say(std::move(SayLine)) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  CommandLine Options;          // what the command line asked of the run
-  DescriptorBudget Budget;      // counted when the search starts
-  std::int32_t TotalFuncs = 0;  // markers counted over the whole run
-  Listing Found;                // the matches of every specification
+  CommandLine Options;      // what the command line asked of the run
+  DescriptorBudget Budget;  // counted when the search starts
+  Listing Found;            // the matches of every specification
   Guarded Guard;
   TextOut& Con;
   SayFn Say;
-  ErrorPlace Place;
-  // How the documentation folders' root is named before a path on the
-  // console: empty for the current folder, the -o folder and a separator.
-  std::string DocPrefix;
+  std::int32_t TotalFuncs = 0;  // markers counted over the whole run
   // What --strict counts: no match, a folder not listed, a skip, an include
   // that could not be opened.
   std::size_t NotDone = 0;
-  SourceFolder Sources;  // the listed folder of the source at work
-  Destination Dest;      // and its documentation folder
-  TextIn FI{kSourceUnit};
+  ErrorPlace Place;
   // With includes followed: the -I folders that could be opened, held for
-  // the whole run, and the committer's reader of includes.
+  // the whole run.
   std::vector<OsFolder> IncludeDirs;
-  IncludeReader Includes;
   DocFiles Docs;  // the documentation files of the listing, which no include may be
-  TextOut FO{kDocUnit, kDocBuffer};
-  // Room for a name as shown and a line for people, kept for the whole run
-  // so that a file costs no allocation for them.
-  std::string Shown, Said;
 };
 
-// Lists every specification, documents every match, then prints the total.
-void SearchFiles(Run& R, std::span<const std::string_view> WildCards);
+class Committer;
 
-// The part of SearchFiles after the listing: documents the matches in R.Found
-// in order (or ends the run with a listing's error at its turn), then prints
-// the total. WildCards are the words the specifications were given as.
-void DocumentMatches(Run& R, std::span<const std::string_view> WildCards);
+// Lists every specification into R.Found, then has C document every match
+// and print the total.
+void SearchFiles(Run& R, Committer& C, std::span<const std::string_view> WildCards);
 
 // The whole run for the command line's words, written to Console, with words
 // for people to Say; returns the process exit code.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/commit.h"
 #include "lib/runerror.h"
 #include "tests/testkit.h"
 
@@ -70,6 +71,7 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   TextOut Console(kConsoleUnit, 4096);
   Console.AssignMemory(&Out);
   ::Run R(Console, [&](std::string_view Line) { Said.append(Line).push_back('\n'); });
+  Committer Commit(R);
   ListedRoot& Root = R.Found.Roots.emplace_back();
   Root.Held = std::move(OsOpenFolder("").Folder);
   Root.Id = Root.Held.Id();
@@ -81,7 +83,7 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   R.Found.Names.Add("FOO.PAS");
   const std::vector<std::string_view> Words = {"*.PAS"};
   try {
-    DocumentMatches(R, Words);
+    Commit.DocumentMatches(Words);
     ADD_FAILURE() << "a failed listing was documented";
   } catch (const RunError& E) {
     EXPECT_EQ(E.Code, 161);
@@ -92,7 +94,7 @@ TEST(DocumentMatches, AListingThatFailedPartWayEndsTheRun) {
   EXPECT_FALSE(Exists(Dir / "FOO.INT"));
 
   Spec.Error = {};
-  DocumentMatches(R, Words);
+  Commit.DocumentMatches(Words);
   // The run's last empty line is the entry's, after the scan.
   std::string Scan = "FOO.PAS -=> FOO.INT  Functions/Procedures:2\r\n" + Totals(2);
   EXPECT_EQ(Out, Scan.substr(0, Scan.size() - 2));

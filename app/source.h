@@ -29,7 +29,7 @@ struct SourceOutcome {
   FileStamp Stamp;                    // the file read
   bool Begun = false;                 // Begin agreed: the source was read
   std::optional<RunError> ReadError;  // reading or closing the source failed
-  Extracted Got;
+  Extracted Extract;
   TextFacts Text;
   IncludeReport Includes;  // read with Includes: what following them gave
 };
@@ -57,11 +57,11 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     TextSink To(FO, Form);
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
-      Out.Got = ExtractUnit(*Includes, To, true, true, HoldLimit);
+      Out.Extract = ExtractUnit(*Includes, To, true, true, HoldLimit);
       Out.Text = Includes->Facts();
       Includes->Finish(Out.Includes);
     } else if (Out.Begun) {
-      Out.Got = ExtractUnit(FI, To, true, true, HoldLimit);
+      Out.Extract = ExtractUnit(FI, To, true, true, HoldLimit);
       Out.Text = FI.Facts();
     }
     FI.Close();

@@ -175,7 +175,7 @@ std::size_t TextIn::PassLineEnd(std::size_t Cr) {
   return AfterLineEnd(buf_.get(), end_, Cr, eol_.After);
 }
 
-void TextIn::MoveTo(std::size_t Pos) {
+void TextIn::Seek(std::size_t Pos) {
   pos_ = Pos;
   w_ = pos_ / 64;
   cur_ = pos_ < end_ ? cr_[w_] & (~std::uint64_t{0} << (pos_ % 64)) : 0;
@@ -233,7 +233,7 @@ bool TextIn::Fill() {
         Cr ? static_cast<std::size_t>(static_cast<const char*>(Cr) - buf_.get()) : Got;
     first_line_lf_ = std::memchr(buf_.get(), '\n', First) != nullptr;
   }
-  MoveTo(0);
+  Seek(0);
   return Got != 0;
 }
 
@@ -280,7 +280,7 @@ void TextIn::Watch(const WatchedBytes& Bytes) {
   if (pos_ < end_ && Bytes != listed_) {
     std::size_t At = pos_;
     Mark(pos_ == 0 ? 0 : (pos_ - 1) / 64 * 64);
-    MoveTo(At);
+    Seek(At);
   }
 }
 
@@ -289,7 +289,7 @@ bool TextIn::Settle() {
     if (pos_ == end_ && !Fill()) return false;
     if (!skip_lf_) return true;
     skip_lf_ = false;
-    if (buf_[pos_] == '\n') MoveTo(pos_ + 1);
+    if (buf_[pos_] == '\n') Seek(pos_ + 1);
   }
 }
 
@@ -339,7 +339,7 @@ std::string_view TextIn::ReadLnSlow() {
     const char* Cr = static_cast<const char*>(std::memchr(S, eol_.End, Avail));
     std::size_t N = Cr ? static_cast<std::size_t>(Cr - S) : Avail;
     if (Cr) {
-      MoveTo(PassLineEnd(pos_ + N));
+      Seek(PassLineEnd(pos_ + N));
       if (!Copied) {
         N = WithoutCr(S, N);
         Counted(N);
@@ -414,7 +414,7 @@ std::size_t TextIn::FindPassed(const WatchedBytes& Leads) {
 void TextIn::SkipLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Cr = PassLines(Leads);
   if (Cr == kNone) return;
-  MoveTo(PassLineEnd(Cr));
+  Seek(PassLineEnd(Cr));
 }
 
 // Where the run of lines from pos_ that are written whole ends: at the first
@@ -446,7 +446,7 @@ std::string_view TextIn::TakeLinesNotLedBy(const WatchedBytes& Leads) {
   std::size_t Last = PassLines(Leads);
   if (Last == kNone) return {};
   std::size_t From = pos_, End = WholeRunEnd(Last);
-  MoveTo(End);
+  Seek(End);
   return std::string_view(buf_.get() + From, End - From);
 }
 

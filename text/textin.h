@@ -72,7 +72,7 @@ class TextIn {
   std::string_view TakeLinesNotLedBy(const WatchedBytes& Leads);
   // The last Bytes of the run TakeLinesNotLedBy handed out last, whole
   // lines, are the next lines again; no other call may come between.
-  void GiveBack(std::size_t Bytes) { MoveTo(pos_ - Bytes); }
+  void GiveBack(std::size_t Bytes) { Seek(pos_ - Bytes); }
   void Close();
   void Abandon();  // closes an open file unchecked: its reading has failed
 
@@ -90,7 +90,7 @@ class TextIn {
   std::size_t FindPassed(const WatchedBytes& Leads);  // the same, found afresh
   std::size_t WholeRunEnd(std::size_t Last) const;    // see textin.cpp
   std::size_t PassLineEnd(std::size_t Cr);            // where the line after the CR at Cr starts
-  void MoveTo(std::size_t Pos);                       // pos_ and the cursor over the CR marks
+  void Seek(std::size_t Pos);                         // pos_ and the cursor over the CR marks
   void Mark(std::size_t From);                        // see textin.cpp
   void Raise(OsError E, IoOp Op);
 
@@ -123,7 +123,7 @@ class TextIn {
   WatchedBytes passed_leads_{};
   // The next byte to read is buf_[pos_], and the input in the buffer ends at
   // end_ (pos_ <= end_ <= kBufferSize). While pos_ < end_, w_ is pos_'s word
-  // of cr_ (pos_ / 64) and cur_ is that word's marks at pos_ or later; MoveTo
+  // of cr_ (pos_ / 64) and cur_ is that word's marks at pos_ or later; Seek
   // keeps the three together, and ReadLn moves w_ and cur_ on to the word of
   // the next CR, which is then at or after pos_.
   std::size_t w_ = 0;
