@@ -68,7 +68,7 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
   const std::vector<OsFolder>* Dirs = R.Options.Includes ? &R.IncludeDirs : nullptr;
   // Every role knows the run's documentation files before the first is
   // written, so that none of them is read as an include.
-  if (R.Options.Includes) R.Docs.Make(Found, dest_.Root(), dest_.RootId());
+  if (R.Options.Includes) R.Docs.Collect(Found, dest_.Root(), dest_.RootId());
   HoldWays();
   const std::size_t Readers = ReadersFor(Found, R.Budget);
   ReadAhead Ahead(Found.Names.size(), Readers,
@@ -154,7 +154,7 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
     return;
   }
   if (R.Options.Quiet) return;
-  SourceReport Report{R.Place.Source, R.Place.Dest, C.Text, &C.Extract};
+  SourceReport Report{R.Place.Source, R.Place.Dest, C.Facts, &C.Extract};
   SayAboutSource(Report, said_, R.Say);
   SayAboutIncludes(R.Place.Source, C.Unfollowed, said_, R.Say);
 }
@@ -163,7 +163,7 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
 // created at once; only a name that exists is looked at, and opened over
 // only when it is the very file looked at.
 Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
-  if (!dest_.Ready()) {
+  if (!dest_.Entered()) {
     if (Skip K = dest_.Make(); K != Skip::kNone) return K;
   }
   // From the create (which may empty a file there) until the file is closed,
@@ -193,7 +193,7 @@ Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
 // own name in its own folder is the source, whatever a look at it can tell.
 Skip Committer::SkipUnopened(std::string_view Name, std::string_view OutFile,
                              bool SourceFolderHeld) const {
-  if (!dest_.Ready()) return Skip::kNone;
+  if (!dest_.Entered()) return Skip::kNone;
   if (SourceFolderHeld && OutFile == Name && sources_.Folder().Id() == dest_.FolderId())
     return Skip::kSource;
   // A free name gives no skip: the source need not be looked at.
@@ -225,14 +225,14 @@ bool Committer::StillTheSource(std::size_t F, std::string_view Name, std::string
   NameInfo Now = OsLookUp(sources_.Folder(), Name);
   if (!Now.Resolves || Now.Stamp != P.Outcome.Stamp || Guard.Written.Contains(Now.Stamp.Id))
     return false;
-  if (!run_.Options.Includes || P.Outcome.Includes.Looks.empty()) return true;
-  NameInfo Dest = dest_.Ready() ? OsLookUp(dest_.Folder(), OutFile) : NameInfo();
-  for (const IncludeLook& L : P.Outcome.Includes.Looks) {
+  if (!run_.Options.Includes || P.Outcome.Included.Looks.empty()) return true;
+  NameInfo Dest = dest_.Entered() ? OsLookUp(dest_.Folder(), OutFile) : NameInfo();
+  for (const IncludeLook& L : P.Outcome.Included.Looks) {
     if (L.Is != IncludeLook::kRegular) continue;
     if (Guard.Written.Contains(L.Stamp.Id) || (Dest.Resolves && Dest.Stamp.Id == L.Stamp.Id))
       return false;
   }
-  return IncludesUnchanged(CommitterPlace(F), P.Outcome.Includes);
+  return IncludesUnchanged(CommitterPlace(F), P.Outcome.Included);
 }
 
 Skip Committer::SkipBeforeOpen(std::size_t F, std::string_view Name, std::string_view OutFile) {
@@ -286,9 +286,9 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
   FO.Close();
   OsClearBreakNote();
   C.Extract = S->Extract;
-  C.Text = S->Text;
-  C.Unfollowed = S->Includes.Notes;
-  C.Unopened = S->Includes.Unopened;
+  C.Facts = S->Facts;
+  C.Unfollowed = S->Included.Notes;
+  C.Unopened = S->Included.Unopened;
   run_.TotalFuncs = AddWrapping(run_.TotalFuncs, C.Extract.ThisFuncs);
   return C;
 }

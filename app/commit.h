@@ -29,7 +29,7 @@
 struct Committed {
   Skip Why = Skip::kNone;
   Extracted Extract;
-  TextFacts Text;
+  TextFacts Facts;
   std::vector<IncludeNote> Unfollowed;
   std::size_t Unopened = 0;  // of those, the includes that could not be opened
 };

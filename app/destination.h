@@ -33,7 +33,7 @@ class Destination {
   // folder that cannot be made raises the run's RunError.
   Skip Make();
   // Every folder on the way is entered: Folder() is the documentation folder.
-  bool Ready() const { return at_ == count_; }
+  bool Entered() const { return at_ == count_; }
   const OsFolder& Folder() const { return way_.End(root_); }
   FileId FolderId() const;  // Folder()'s identity
   // The folder the documentation folders start in, and its identity.

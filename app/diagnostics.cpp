@@ -43,7 +43,7 @@ std::string AndMore(std::size_t Count) {
 // What the reader and the extractor saw that the user would want to know.
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) {
   const Extracted& X = *R.Extract;
-  if (R.Text.FirstLineHoldsLf) {
+  if (R.Facts.FirstLineHoldsLf) {
     SayAboutSourceLine(R, Line, Say,
                        {"its first line holds an LF that ends no line: it was read as DOS "
                         "text, whose lines end at CR, so its line ends may be mixed"});

@@ -26,7 +26,7 @@ using SayFn = std::function<void(std::string_view Line)>;
 // what the reader saw of its lines, and what the extractor gave.
 struct SourceReport {
   std::string_view Source, Dest;
-  TextFacts Text;
+  TextFacts Facts;
   const Extracted* Extract = nullptr;
 };
 

@@ -21,7 +21,7 @@ std::string Compared(std::string_view Name, bool Fold) {
 
 // A match whose documentation file's name is refused by the name alone is
 // never written, so it has none.
-void DocFiles::Make(const Listing& L, const OsFolder& Root, const FileId& RootId) {
+void DocFiles::Collect(const Listing& L, const OsFolder& Root, const FileId& RootId) {
   listing_ = &L;
   root_ = &Root;
   root_id_ = RootId;

@@ -3,7 +3,7 @@
 // folder of its listed folder, known before the first file is written. So
 // every role can tell, before it reads an include, that the file is one the
 // run writes, wrote or will write, whatever exists on disk at that moment.
-// Made once by the run; read by readers and the committer at once.
+// Collected once by the run; read by readers and the committer at once.
 #ifndef TREVANT_APP_DOCFILES_H_
 #define TREVANT_APP_DOCFILES_H_
 
@@ -20,7 +20,7 @@ class DocFiles {
   // The documentation files of the matches of L, whose documentation folders
   // are at the listed folders' paths below Root (identity RootId). L and
   // Root must outlast the value.
-  void Make(const Listing& L, const OsFolder& Root, const FileId& RootId);
+  void Collect(const Listing& L, const OsFolder& Root, const FileId& RootId);
   // True when Name in the folder In is the documentation file of a match: In
   // is the documentation folder of a listed folder that has a match of that
   // documentation name (names compared as the file system compares them).

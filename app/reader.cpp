@@ -21,7 +21,7 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
         return true;
       },
       Includes, ReadAhead::kPoolBlocks * BlockPool::kBlock);
-  if (P.Outcome.OpenError || P.Outcome.Includes.Short) return Prepared::kYours;
+  if (P.Outcome.OpenError || P.Outcome.Included.Short) return Prepared::kYours;
   // Every byte goes to the blocks, also after a failure of the source: the
   // committer writes them through its buffer, whose unwritten tail the
   // failure then drops, as it does for a source the committer reads.

@@ -30,8 +30,8 @@ struct SourceOutcome {
   bool Begun = false;                 // Begin agreed: the source was read
   std::optional<RunError> ReadError;  // reading or closing the source failed
   Extracted Extract;
-  TextFacts Text;
-  IncludeReport Includes;  // read with Includes: what following them gave
+  TextFacts Facts;
+  IncludeReport Included;  // read with Includes: what following them gave
 };
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
@@ -58,11 +58,11 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
       Out.Extract = ExtractUnit(*Includes, To, true, true, HoldLimit);
-      Out.Text = Includes->Facts();
-      Includes->Finish(Out.Includes);
+      Out.Facts = Includes->Facts();
+      Includes->Finish(Out.Included);
     } else if (Out.Begun) {
       Out.Extract = ExtractUnit(FI, To, true, true, HoldLimit);
-      Out.Text = FI.Facts();
+      Out.Facts = FI.Facts();
     }
     FI.Close();
   } catch (const RunError& E) {
