@@ -35,8 +35,8 @@ struct ErrorPlace {
 // descriptor budget and listing, the files a documentation file must not
 // be, the console and the words for people, the total and what --strict
 // counts, the place of an error, and the -I folders and documentation files
-// that every role looks at. A run keeps no other state, so that one process
-// can make two.
+// that every role looks at. No state of a run is global, so that one
+// process can make two runs.
 struct Run {
   Run(TextOut& Console, SayFn SayLine) : Con(Console), Say(std::move(SayLine)) {}
   Run(const Run&) = delete;
