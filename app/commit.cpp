@@ -64,17 +64,14 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
   R.Guard.HasStderr = OsStandardFile(2, &R.Guard.StderrId);
   R.Guard.Written.Clear();
   R.Guard.Written.Reserve(Found.Names.size());
-  // Readers ahead, when the machine lends them; the committer commits every file.
-  const std::vector<OsFolder>* Dirs = R.Options.Includes ? &R.IncludeDirs : nullptr;
   // Every role knows the run's documentation files before the first is
   // written, so that none of them is read as an include.
   if (R.Options.Includes) R.Docs.Collect(Found, dest_.Root(), dest_.RootId());
   HoldWays();
   const std::size_t Readers = ReadersFor(Found, R.Budget);
+  // Readers ahead, when the machine lends them; the committer commits every file.
   ReadAhead Ahead(Found.Names.size(), Readers,
-                  [&Found, Form = R.Options.Form, Dirs, Docs = &R.Docs] {
-                    return std::make_unique<SourceReader>(Found, Form, Dirs, Docs);
-                  });
+                  [&R] { return std::make_unique<SourceReader>(std::as_const(R)); });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
     if (Spec.Error) {

@@ -6,16 +6,17 @@
 // memory, and one whose documentation the pool could not hold or whose
 // lines held until a block's end is known would take more than the pool.
 Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
-  const std::size_t F = listing_.FolderOf(I);
-  if (folder_.Enter(listing_, F)) return Prepared::kYours;
+  const Listing& Found = run_.Found;
+  const std::size_t F = Found.FolderOf(I);
+  if (folder_.Enter(Found, F)) return Prepared::kYours;
   fi_.StopWhen(&P.Stop);
   IncludeReader* Includes = nullptr;
-  if (include_dirs_ != nullptr) {
-    includes_.SetPlace(IncludePlaceOf(listing_, F, folder_, *include_dirs_, docs_), &P.Stop);
+  if (run_.Options.Includes) {
+    includes_.SetPlace(IncludePlaceOf(Found, F, folder_, run_.IncludeDirs, &run_.Docs), &P.Stop);
     Includes = &includes_;
   }
   P.Outcome = ReadSource(
-      folder_.Folder(), listing_.Names[I], fi_, fo_, form_,
+      folder_.Folder(), Found.Names[I], fi_, fo_, run_.Options.Form,
       [&](const SourceOutcome&) {
         fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;

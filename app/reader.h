@@ -7,33 +7,29 @@
 #define TREVANT_APP_READER_H_
 
 #include <cstddef>
-#include <vector>
 
-#include "app/docsink.h"
 #include "app/includes.h"
 #include "app/listing.h"
 #include "app/readahead.h"
+#include "app/run.h"
 #include "text/textin.h"
 #include "text/textout.h"
 
 class SourceReader : public Preparer {
  public:
-  // Prepares documents in the form Form, as the run writes them; with
-  // IncludeDirs, the -I folders, following includes as the run does, never
-  // into Docs, the run's documentation files.
-  SourceReader(const Listing& L, DocForm Form, const std::vector<OsFolder>* IncludeDirs = nullptr,
-               const DocFiles* Docs = nullptr)
-      : listing_(L), form_(Form), include_dirs_(IncludeDirs), docs_(Docs) {}
+  // Prepares the matches of R's listing as R's committer writes them, in
+  // the run's form, following includes as the run does, never into the
+  // run's documentation files. It reads only what is fixed before readers
+  // start: the listing, the options, the -I folders and the documentation
+  // files.
+  explicit SourceReader(const Run& R) : run_(R) {}
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
 
  private:
-  const Listing& listing_;
-  DocForm form_;
+  const Run& run_;
   SourceFolder folder_;
   TextIn fi_{kSourceUnit};
   TextOut fo_{kDocUnit, 4096};
-  const std::vector<OsFolder>* include_dirs_;
-  const DocFiles* docs_;
   IncludeReader includes_;
 };
 
