@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/extractor.h"
+#include "document/extractor.h"
 #include "lib/runerror.h"
 #include "text/textin.h"
 #include "text/textout.h"

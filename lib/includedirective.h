@@ -5,7 +5,11 @@
 #ifndef TREVANT_LIB_INCLUDEDIRECTIVE_H_
 #define TREVANT_LIB_INCLUDEDIRECTIVE_H_
 
+#include <cstddef>
 #include <string_view>
+
+// Levels of includes followed below the source; one more is not followed.
+inline constexpr std::size_t kMaxIncludeDepth = 16;
 
 // The name the line Line includes, as a view into it; empty when the line is
 // not an include directive alone.

@@ -1,0 +1,116 @@
+#include "cli/commandline.h"
+
+#include "cli/help.h"
+
+namespace {
+
+constexpr std::string_view kOutputWord = "--output", kTextWord = "--text",
+                           kIncludeDirWord = "--include-dir";
+
+bool Wrong(CommandLine& C, CommandLine::Problem P, std::string_view Word) {
+  C.What = CommandLine::kError;
+  C.Wrong = P;
+  C.WrongWord = Word;
+  return false;
+}
+
+bool TakeOutput(CommandLine& C, std::string_view Option, std::string_view Dir) {
+  if (Dir.empty()) return Wrong(C, CommandLine::kNeedsFolder, Option);
+  C.Output = true;
+  C.OutputDir = Dir;
+  return true;
+}
+
+// -I: a folder to look for includes in, which turns following them on.
+bool TakeIncludeDir(CommandLine& C, std::string_view Option, std::string_view Dir) {
+  if (Dir.empty()) return Wrong(C, CommandLine::kNeedsIncludeFolder, Option);
+  C.Includes = true;
+  C.IncludeDirs.push_back(Dir);
+  return true;
+}
+
+bool TakeText(CommandLine& C, std::string_view Text) {
+  if (Text == "dos") {
+    C.Text = LineEnds::kDos;
+    C.Form = DocForm::kDosText;
+  } else if (Text == "unix") {
+    C.Text = LineEnds::kUnix;
+    C.Form = DocForm::kUnixText;
+  } else {
+    return Wrong(C, CommandLine::kBadText, Text);
+  }
+  return true;
+}
+
+// Takes the option word Words[I], and the word after it when the option's
+// value is that word (I then names it); false, with the problem in C, when
+// the word is no option or its value is missing or wrong.
+bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, CommandLine& C) {
+  const std::string_view W = Words[I];
+  auto Next = [&]() -> std::string_view {
+    return I + 1 < Words.size() ? std::string_view(Words[++I]) : std::string_view();
+  };
+  if (IsHelpWord(W) || IsVersionWord(W)) return Wrong(C, CommandLine::kNotAlone, W);
+  if (W.starts_with("--")) {
+    if (W == "--recursive") return C.Recursive = true;
+    if (W == "--quiet") return C.Quiet = true;
+    if (W == "--strict") return C.Strict = true;
+    if (W == "--includes") return C.Includes = true;
+    if (W == kIncludeDirWord) return TakeIncludeDir(C, W, Next());
+    if (W.starts_with(kIncludeDirWord) && W[kIncludeDirWord.size()] == '=')
+      return TakeIncludeDir(C, kIncludeDirWord, W.substr(kIncludeDirWord.size() + 1));
+    if (W == kOutputWord) return TakeOutput(C, W, Next());
+    if (W.starts_with(kOutputWord) && W[kOutputWord.size()] == '=')
+      return TakeOutput(C, kOutputWord, W.substr(kOutputWord.size() + 1));
+    if (W == kTextWord) return TakeText(C, Next());
+    if (W.starts_with(kTextWord) && W[kTextWord.size()] == '=')
+      return TakeText(C, W.substr(kTextWord.size() + 1));
+    return Wrong(C, CommandLine::kUnknownOption, W);
+  }
+  // Letters together: -o and -I take the rest of the word, or else the next word.
+  for (std::size_t L = 1; L < W.size(); ++L) {
+    switch (W[L]) {
+      case 'r':
+        C.Recursive = true;
+        break;
+      case 'q':
+        C.Quiet = true;
+        break;
+      case 's':
+        C.Strict = true;
+        break;
+      case 'i':
+        C.Includes = true;
+        break;
+      case 'o':
+        return TakeOutput(C, "-o", L + 1 < W.size() ? W.substr(L + 1) : Next());
+      case 'I':
+        return TakeIncludeDir(C, "-I", L + 1 < W.size() ? W.substr(L + 1) : Next());
+      default:
+        return Wrong(C, CommandLine::kUnknownOption, W);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
+  CommandLine C;
+  if (Words.size() == 1 && IsHelpWord(Words[0])) C.What = CommandLine::kHelp;
+  if (Words.size() == 1 && IsVersionWord(Words[0])) C.What = CommandLine::kVersion;
+  if (C.What != CommandLine::kUsage) return C;
+  std::size_t I = 0;
+  for (; I < Words.size(); ++I) {
+    const std::string_view W = Words[I];
+    if (W == "--") {
+      ++I;
+      break;
+    }
+    if (W.size() < 2 || W[0] != '-') break;
+    if (!TakeOption(Words, I, C)) return C;
+  }
+  C.Specs = Words.subspan(I);
+  if (!C.Specs.empty()) C.What = CommandLine::kRun;
+  return C;
+}

@@ -1,0 +1,46 @@
+// What the command line's words ask for. --help, -h, --version and -V are
+// options only as the only word. Before the first file specification and
+// before --, every word that begins with - and is longer than one byte is an
+// option (-r, -q, -s, -i, letters together as -rqs, their long forms, -o DIR,
+// --output=DIR, -I DIR, --include-dir=DIR, --text=dos|unix), and any other
+// such word is an error; --
+// ends the options and is dropped; every later word is a file specification,
+// in the order given. No specification: the usage.
+#ifndef TREVANT_CLI_COMMANDLINE_H_
+#define TREVANT_CLI_COMMANDLINE_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/docform.h"
+#include "text/linescan.h"
+
+struct CommandLine {
+  enum Kind { kHelp, kVersion, kUsage, kRun, kError };
+  // What is wrong with a command line of kError, and the word it is about.
+  enum Problem { kNone, kUnknownOption, kNeedsFolder, kNeedsIncludeFolder, kBadText, kNotAlone };
+
+  Kind What = kUsage;
+  bool Recursive = false;  // -r: each specification's folder and every folder below it
+  bool Quiet = false;      // -q: nothing on the console but a run-time error line
+  bool Strict = false;     // -s: exit status 1 when anything was not documented
+  // -o: the folder the documentation files go below, when Output is set.
+  bool Output = false;
+  std::string_view OutputDir;
+  // -i: include directives are followed; -I adds a folder to look in, in order.
+  bool Includes = false;
+  std::vector<std::string_view> IncludeDirs;
+  // --text: the text the console is written in, and the form of the
+  // documentation files (DOS text or Unix text).
+  LineEnds Text = LineEnds::kDos;
+  DocForm Form = DocForm::kDosText;
+  Problem Wrong = kNone;
+  std::string_view WrongWord;
+  std::span<const std::string_view> Specs;  // the words given from the first specification on
+};
+
+CommandLine ParseCommandLine(std::span<const std::string_view> Words);
+
+#endif  // TREVANT_CLI_COMMANDLINE_H_

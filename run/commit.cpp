@@ -1,0 +1,291 @@
+#include "run/commit.h"
+
+#include <charconv>
+#include <memory>
+#include <utility>
+
+#include "lib/docname.h"
+#include "lib/runerror.h"
+#include "lib/shownname.h"
+#include "os/breaknote.h"
+#include "os/dirlist.h"
+#include "os/processors.h"
+#include "run/reader.h"
+
+namespace {
+
+[[noreturn]] void Fail(OsError E, FileUnit Unit, IoOp Op) {
+  throw RunErrorAt(E, Unit, Op);
+}
+
+void WriteNumber(TextOut& Out, std::int32_t N) {
+  char Digits[16];
+  auto R = std::to_chars(Digits, Digits + sizeof Digits, N);
+  Out.Write(std::string_view(Digits, static_cast<std::size_t>(R.ptr - Digits)));
+}
+
+// How many readers a run over L has: none with one processor or a listing
+// of one file; else as many as the budget lends, after the committer's own
+// share: the folders on its way are lent first, so that which folders a run
+// holds never depends on its readers.
+std::size_t ReadersFor(const Listing& L, DescriptorBudget& Budget) {
+  std::size_t Processors = OsProcessors();
+  if (L.Names.size() < 2 || Processors < 2) return 0;
+  return Budget.LendReaders(Processors - 1);
+}
+
+}  // namespace
+
+Committer::Committer(Run& R) : run_(R) {}
+
+void Committer::StartIn(OsFolder Root, std::string_view Named) {
+  dest_.StartIn(std::move(Root));
+  doc_prefix_.assign(Named);
+  if (DirSeparators().find(Named.back()) == std::string_view::npos)
+    doc_prefix_.push_back(DirSeparators()[0]);
+}
+
+// Over a tree, the committer keeps the two folders above each source folder
+// and documentation folder open as well, when the budget lends them: going on
+// to the next folder then enters only the folders after those it shares with
+// the last, about one a folder, rather than every folder on the way.
+void Committer::HoldWays() {
+  if (!run_.Options.Recursive) return;
+  const std::size_t Levels = run_.Budget.LendWayLevels();
+  sources_.Hold(Levels);
+  dest_.Hold(Levels);
+}
+
+void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
+  Run& R = run_;
+  TextOut& Con = R.Con;
+  const Listing& Found = R.Found;
+  R.Guard.HasStdout = OsStandardFile(1, &R.Guard.StdoutId);
+  R.Guard.HasStderr = OsStandardFile(2, &R.Guard.StderrId);
+  R.Guard.Written.Clear();
+  R.Guard.Written.Reserve(Found.Names.size());
+  // Every role knows the run's documentation files before the first is
+  // written, so that none of them is read as an include.
+  if (R.Options.Includes) R.Docs.Collect(Found, dest_.Root(), dest_.RootId());
+  HoldWays();
+  const std::size_t Readers = ReadersFor(Found, R.Budget);
+  // Readers ahead, when the machine lends them; the committer commits every file.
+  ReadAhead Ahead(Found.Names.size(), Readers,
+                  [&R] { return std::make_unique<SourceReader>(std::as_const(R)); });
+  for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
+    const ListedSpec& Spec = Found.Specs[R.Place.Spec];
+    if (Spec.Error) {
+      for (const auto& [Which, Below] : Found.FailedBelow)
+        if (Which == R.Place.Spec) R.Place.Folder.assign(Spec.Dir).append(Below);
+      throw RunErrorAt(Spec.Error, kSearchUnit, Spec.ErrorOp);
+    }
+    // A specification whose every match an earlier one had is no mistake.
+    if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0) {
+      ++R.NotDone;
+      SayAboutNoMatch(Spec, WildCards[R.Place.Spec], R.Options.Recursive, R.Say);
+    }
+    R.NotDone += Spec.Unopened.size();
+    for (const auto& [Path, Why] : Spec.Unopened)
+      SayAboutUnopenedFolder(Spec.Dir, Path, Why, R.Say);
+    for (std::size_t F = Spec.FirstFolder; F < Spec.EndFolder; ++F) {
+      const ListedFolder& Folder = Found.Folders[F];
+      Skip FolderSkip = dest_.GoTo(Found.BelowOf(Folder));
+      for (std::size_t I = Folder.First; I < Folder.End; ++I) DocumentOne(Ahead, F, I, FolderSkip);
+    }
+  }
+  Con.WriteLn();
+  Con.WriteLn();
+  Con.Write("Total functions/procedures:");
+  WriteNumber(Con, R.TotalFuncs);
+  Con.WriteLn();
+}
+
+// The whole progress line of match I (in the listed folder F), written here
+// alone: the names first, so that a failure's line follows them; then the
+// count or the skip; then what the source showed of itself, on standard
+// error. FolderSkip: the skip the documentation folder's way gives.
+void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip FolderSkip) {
+  Run& R = run_;
+  const ListedFolder& Folder = R.Found.Folders[F];
+  const std::string_view Name = R.Found.Names[I];
+  // The documentation file's name (lib/docname).
+  const std::string DestFile = DocNameOf(Name);
+  const std::string_view Below = R.Found.BelowOf(Folder);
+  R.Place.Source.assign(R.Found.Specs[Folder.Spec].Dir).append(Below).append(Name);
+  R.Place.Dest.assign(doc_prefix_).append(Below).append(DestFile);
+  shown_.clear();
+  AppendShownName(Below, shown_);
+  AppendShownName(Name, shown_);
+  shown_.append(" -=> ");
+  AppendShownName(R.Place.Dest, shown_);
+  R.Con.Write(shown_);
+  // The names go out before the file's work begins, so that a break in it
+  // leaves them last on standard output, whatever standard output is.
+  R.Con.Flush();
+  Committed C;
+  C.Why = NameSkip(DestFile);
+  if (C.Why == Skip::kNone) C.Why = FolderSkip;
+  // Rather than wait for a reader still at work on a file that will be
+  // skipped, the committer looks at the names first.
+  if (C.Why == Skip::kNone && !Ahead.Ready(I)) C.Why = SkipBeforeOpen(F, Name, DestFile);
+  if (C.Why != Skip::kNone) {
+    Ahead.Drop(I);
+  } else {
+    C = GrabInterface(F, Name, DestFile, Ahead.Take(I));
+  }
+  Ahead.Done(I);
+  if (C.Why == Skip::kNone) {
+    R.Con.Write("  Functions/Procedures:");
+    WriteNumber(R.Con, C.Extract.ThisFuncs);
+  } else {
+    R.Con.Write(SkipWords(C.Why));
+  }
+  R.Con.WriteLn();
+  // --strict counts an include that could not be opened: its file is short.
+  R.NotDone += C.Unopened;
+  if (C.Why != Skip::kNone) {
+    ++R.NotDone;
+    // Quiet, the skip is said on standard error instead, so that no unit
+    // goes missing without a word.
+    if (R.Options.Quiet) SayAboutSkip(shown_, SkipWords(C.Why), said_, R.Say);
+    return;
+  }
+  if (R.Options.Quiet) return;
+  SourceReport Report{R.Place.Source, R.Place.Dest, C.Facts, &C.Extract};
+  SayAboutSource(Report, said_, R.Say);
+  SayAboutIncludes(R.Place.Source, C.Unfollowed, said_, R.Say);
+}
+
+// Folders are made only for a file that will be written; a new name is
+// created at once; only a name that exists is looked at, and opened over
+// only when it is the very file looked at.
+Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
+  if (!dest_.Entered()) {
+    if (Skip K = dest_.Make(); K != Skip::kNone) return K;
+  }
+  // From the create (which may empty a file there) until the file is closed,
+  // a break says that the file is incomplete: the line is set first, since a
+  // break may come the moment the create returns.
+  OsSetBreakNote(BreakLine(run_.Place.Dest, said_));
+  OsOpenedFile D = OsCreateNew(dest_.Folder(), OutFile);
+  if (D.Taken) {
+    NameInfo I = OsLookUp(dest_.Folder(), OutFile);
+    if (Skip K = ExistingSkip(run_.Guard, I, &Source); K != Skip::kNone) {
+      OsClearBreakNote();
+      return K;
+    }
+    D = OsCreateOver(dest_.Folder(), OutFile, I.Stamp.Id);
+  }
+  if (D.Error) {
+    OsClearBreakNote();
+    Fail(D.Error, kDocUnit, kOpCreate);
+  }
+  run_.Guard.Written.Add(D.Stamp.Id);
+  FO.Open(std::move(D.File));
+  return Skip::kNone;
+}
+
+// A destination that must not be written is reported as such even when its
+// source cannot be opened, decided from what the names lead to: the source's
+// own name in its own folder is the source, whatever a look at it can tell.
+Skip Committer::SkipUnopened(std::string_view Name, std::string_view OutFile,
+                             bool SourceFolderHeld) const {
+  if (!dest_.Entered()) return Skip::kNone;
+  if (SourceFolderHeld && OutFile == Name && sources_.Folder().Id() == dest_.FolderId())
+    return Skip::kSource;
+  // A free name gives no skip: the source need not be looked at.
+  NameInfo D = OsLookUp(dest_.Folder(), OutFile);
+  if (!D.Exists) return Skip::kNone;
+  NameInfo S = SourceFolderHeld ? OsLookUp(sources_.Folder(), Name) : NameInfo();
+  return ExistingSkip(run_.Guard, D, S.Resolves ? &S.Stamp.Id : nullptr);
+}
+
+// Where the committer looks for the includes of the sources of the listed
+// folder F: as a reader does, and besides never reading a file this run has
+// written, and ending the run when the system is out of descriptors.
+IncludePlace Committer::CommitterPlace(std::size_t F) const {
+  IncludePlace P = IncludePlaceOf(run_.Found, F, sources_, run_.IncludeDirs, &run_.Docs);
+  P.Written = &run_.Guard.Written;
+  P.Committer = true;
+  return P;
+}
+
+// A prepared file is used only while the source's name, looked at now,
+// still leads to the very file the reader read, unchanged, and not to one
+// this run has written since: a one-thread run would read that file now.
+// With includes followed, every name the reader looked at for them must
+// show the same now, and no file it read may be one this run has written or
+// the documentation file OutFile, which a one-thread run empties first.
+bool Committer::StillTheSource(std::size_t F, std::string_view Name, std::string_view OutFile,
+                               const Prepared& P) const {
+  const Guarded& Guard = run_.Guard;
+  NameInfo Now = OsLookUp(sources_.Folder(), Name);
+  if (!Now.Resolves || Now.Stamp != P.Outcome.Stamp || Guard.Written.Contains(Now.Stamp.Id))
+    return false;
+  if (!run_.Options.Includes || P.Outcome.Included.Looks.empty()) return true;
+  NameInfo Dest = dest_.Entered() ? OsLookUp(dest_.Folder(), OutFile) : NameInfo();
+  for (const IncludeLook& L : P.Outcome.Included.Looks) {
+    if (L.Is != IncludeLook::kRegular) continue;
+    if (Guard.Written.Contains(L.Stamp.Id) || (Dest.Resolves && Dest.Stamp.Id == L.Stamp.Id))
+      return false;
+  }
+  return IncludesUnchanged(CommitterPlace(F), P.Outcome.Included);
+}
+
+Skip Committer::SkipBeforeOpen(std::size_t F, std::string_view Name, std::string_view OutFile) {
+  return SkipUnopened(Name, OutFile, !sources_.Enter(run_.Found, F));
+}
+
+Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::string_view OutFile,
+                                   const Prepared* P) {
+  Committed C;
+  const OsError FolderError = sources_.Enter(run_.Found, F);
+  if (FolderError || (P != nullptr && !StillTheSource(F, Name, OutFile, *P))) P = nullptr;
+  const SourceOutcome* S = nullptr;
+  SourceOutcome Own;
+  if (P != nullptr) {
+    S = &P->Outcome;
+    C.Why = OpenDest(OutFile, S->Stamp.Id);
+    if (C.Why != Skip::kNone) return C;
+    // What the reader met is met now, in the file's turn, after the writes
+    // a run reading the source itself makes before it.
+    FO.Write(P->Doc);
+    if (S->ReadError) throw *S->ReadError;
+  } else {
+    if (FolderError) {
+      Own.OpenError = FolderError;
+    } else {
+      IncludeReader* Includes = nullptr;
+      if (run_.Options.Includes) {
+        includes_.SetPlace(CommitterPlace(F), nullptr);
+        Includes = &includes_;
+      }
+      Own = ReadSource(
+          sources_.Folder(), Name, FI, FO, run_.Options.Form,
+          [&](const SourceOutcome& Opened) {
+            C.Why = OpenDest(OutFile, Opened.Stamp.Id);
+            return C.Why == Skip::kNone;
+          },
+          Includes);
+    }
+    S = &Own;
+    if (S->OpenError) {
+      C.Why = SkipUnopened(Name, OutFile, !FolderError);
+      if (C.Why != Skip::kNone) return C;
+      Fail(S->OpenError, kSourceUnit, kOpOpen);
+    }
+    if (S->ReadError) {
+      if (run_.Options.Includes) run_.Place.Include = includes_.EndedAt();
+      throw *S->ReadError;
+    }
+    if (C.Why != Skip::kNone) return C;
+  }
+  FO.Close();
+  OsClearBreakNote();
+  C.Extract = S->Extract;
+  C.Facts = S->Facts;
+  C.Unfollowed = S->Included.Notes;
+  C.Unopened = S->Included.Unopened;
+  run_.TotalFuncs = AddWrapping(run_.TotalFuncs, C.Extract.ThisFuncs);
+  return C;
+}

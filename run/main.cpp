@@ -1,0 +1,14 @@
+#include "lib/runerror.h"
+#include "os/cmdline.h"
+#include "os/osfile.h"
+#include "run/run.h"
+
+int main(int argc, char** argv) {
+  // The break handler is already set: os/breakhandler_*.cpp sets it before
+  // main, and is linked into the tool for that alone.
+  OsReserveStandardHandles();
+  TextOut Console(kConsoleUnit, 64 * 1024);
+  Console.AssignStdout();
+  const CommandWordList Words = CommandWords(argc, argv);
+  return RunTrevant(Words.Words, Console, OsSayOnStderr);
+}
