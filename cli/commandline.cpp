@@ -107,6 +107,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
       ++I;
       break;
     }
+    // The platform's own help word (/? on Windows) is no specification:
+    // among other words it is refused, as --help is.
+    if (IsHelpWord(W)) {
+      Wrong(C, CommandLine::kNotAlone, W);
+      return C;
+    }
     if (W.size() < 2 || W[0] != '-') break;
     if (!TakeOption(Words, I, C)) return C;
   }

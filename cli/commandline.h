@@ -1,6 +1,7 @@
 // What the command line's words ask for. --help, -h, --version and -V are
-// options only as the only word. Before the first file specification and
-// before --, every word that begins with - and is longer than one byte is an
+// options only as the only word, and so is the platform's help word (/? on
+// Windows), which before the first specification is refused as --help is. Before the first file
+// specification and before --, every word that begins with - and is longer than one byte is an
 // option (-r, -q, -s, -i, letters together as -rqs, their long forms, -o DIR,
 // --output=DIR, -I DIR, --include-dir=DIR, --text=dos|unix), and any other
 // such word is an error; --

@@ -21,6 +21,11 @@ CommandWordList CommandWords(int argc, char** argv);
 // none ("") elsewhere.
 std::string_view HelpSwitch();
 
+// Whether Word looks like an option in the platform's older form, which the
+// tool does not take: a / and a name with no separator after it (/r), on
+// Windows a file in the drive's root folder; never elsewhere.
+bool LooksLikeSwitch(std::string_view Word);
+
 // Spec in the quotes that pass it to the tool as one word, wildcards
 // unexpanded: 'src/*.PAS' on POSIX, "src\*.PAS" on Windows.
 std::string Quoted(std::string_view Spec);

@@ -13,6 +13,10 @@ std::string_view HelpSwitch() {
   return "";
 }
 
+bool LooksLikeSwitch(std::string_view) {
+  return false;
+}
+
 std::string Quoted(std::string_view Spec) {
   std::string Q(1, '\'');
   Q.append(Spec).push_back('\'');

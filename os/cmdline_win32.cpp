@@ -37,6 +37,10 @@ std::string_view HelpSwitch() {
   return "/?";
 }
 
+bool LooksLikeSwitch(std::string_view Word) {
+  return Word.size() > 1 && Word[0] == '/' && Word.find_first_of("/\\:", 1) == Word.npos;
+}
+
 std::string Quoted(std::string_view Spec) {
   std::string Q(1, '"');
   Q.append(Spec).push_back('"');

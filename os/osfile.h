@@ -148,6 +148,21 @@ struct OsMade {
 };
 OsMade OsMakeFolder(const OsFolder& In, std::string_view Name);
 
+// A folder path the user typed, as the system resolves it for the making of
+// its folders (-o): on Windows made full by the rules a specification's
+// folder is opened by (a drive is a drive, C:name is below that drive's
+// current folder, a name loses its last full stops and spaces as md makes
+// it) and refused as the system refuses it (3) when a name holds a
+// character no name may (< > : " | ? * or a control character); elsewhere
+// as typed. Root is how many bytes of Path name no folder to make: the
+// root (C:\, \\server\share\, /), none for a relative path.
+struct OsFolderPath {
+  std::string Path;
+  std::size_t Root = 0;
+  OsError Error;
+};
+OsFolderPath OsResolveFolderPath(std::string_view Path);
+
 // A file opened, or why not; Taken: a create found the name taken.
 struct OsOpenedFile {
   OsFile File;
@@ -197,8 +212,9 @@ bool OsStandardFile(int Which, FileId* Id);
 // number of a closed standard handle; a closed standard output stays a failing one.
 void OsReserveStandardHandles();
 
-// One line for people on standard error, with the platform's line end; on a
-// Windows console as characters. A failure is ignored: it never ends a run.
-void OsSayOnStderr(std::string_view Line);
+// One line for people on standard error, with the platform's line end (LF
+// alone when UnixText, on every platform); on a Windows console as
+// characters. A failure is ignored: it never ends a run.
+void OsSayOnStderr(std::string_view Line, bool UnixText = false);
 
 #endif  // TREVANT_OS_OSFILE_H_

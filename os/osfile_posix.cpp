@@ -278,7 +278,14 @@ void OsReserveStandardHandles() {
 
 // Waits where standard error has no room yet, as standard output does, so
 // that every line arrives whole; any other failure is dropped.
-void OsSayOnStderr(std::string_view Line) {
+OsFolderPath OsResolveFolderPath(std::string_view Path) {
+  OsFolderPath P;
+  P.Path.assign(Path);
+  while (P.Root < Path.size() && Path[P.Root] == '/') ++P.Root;
+  return P;
+}
+
+void OsSayOnStderr(std::string_view Line, bool) {
   std::string Out(Line);
   Out.push_back('\n');
   OsWrite(STDERR_FILENO, Out.data(), Out.size());

@@ -322,6 +322,49 @@ NameInfo OsLookUp(const OsFolder& In, std::string_view Name) {
   return I;
 }
 
+namespace {
+
+// How many characters of the full path Full are its root: C:\,
+// \\server\share\, or either behind \\?\ (\\?\UNC\ for a share).
+std::size_t RootLength(std::wstring_view Full) {
+  std::size_t At = 0, Names = 0;
+  if (Full.starts_with(L"\\\\?\\UNC\\")) {
+    At = 8, Names = 2;
+  } else if (Full.starts_with(L"\\\\?\\") || Full.starts_with(L"\\\\.\\")) {
+    At = 4;
+  } else if (Full.starts_with(L"\\\\")) {
+    At = 2, Names = 2;
+  }
+  if (Names == 0) return Full.substr(At, 3).size() == 3 && Full[At + 1] == L':' ? At + 3 : At;
+  for (; Names > 0 && At < Full.size(); --Names) {
+    const std::size_t End = Full.find(L'\\', At);
+    At = End == Full.npos ? Full.size() : End + 1;
+  }
+  return At;
+}
+
+}  // namespace
+
+// The path the listing opens a specification's folder by, whose names are
+// then made one in the other: no name below the root may hold what the
+// system's names cannot.
+OsFolderPath OsResolveFolderPath(std::string_view Path) {
+  OsFolderPath P;
+  const std::wstring Full = Path.empty() ? std::wstring() : FullWidePath(Path);
+  const std::size_t Root = RootLength(Full);
+  for (std::size_t I = Root; I < Full.size(); ++I) {
+    if (Full[I] < 0x20 || std::wstring_view(L"<>:\"|?*").find(Full[I]) != std::wstring_view::npos) {
+      P.Error = Fail(ERROR_INVALID_NAME);
+      return P;
+    }
+  }
+  P.Path = Utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(Full.data()), Root));
+  P.Root = P.Path.size();
+  P.Path += Utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(Full.data()) + Root,
+                                              Full.size() - Root));
+  return P;
+}
+
 bool OsIsDirectory(std::string_view Path) {
   DWORD A = ::GetFileAttributesW(WidePath(Path).c_str());
   return A != INVALID_FILE_ATTRIBUTES && (A & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -346,11 +389,11 @@ bool OsStandardFile(int Which, FileId* Id) {
 // to it fail, as they must.
 void OsReserveStandardHandles() {}
 
-void OsSayOnStderr(std::string_view Line) {
+void OsSayOnStderr(std::string_view Line, bool UnixText) {
   HANDLE H = ::GetStdHandle(STD_ERROR_HANDLE);
   if (H == nullptr || H == INVALID_HANDLE_VALUE) return;
   std::string Out(Line);
-  Out.append("\r\n");
+  Out.append(UnixText ? "\n" : "\r\n");
   DWORD Mode = 0;
   if (::GetConsoleMode(H, &Mode)) {
     WriteConsoleText(H, Utf16FromUtf8(Out));

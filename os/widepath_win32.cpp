@@ -39,6 +39,11 @@ std::wstring WidePath(std::string_view Utf8) {
   return Verbatim(FullPathOf(W));
 }
 
+std::wstring FullWidePath(std::string_view Utf8) {
+  std::wstring W = Wide(Utf8);
+  return W.starts_with(L"\\\\?\\") ? W : FullPathOf(W);
+}
+
 std::wstring WideFilePath(std::string_view Dir, std::string_view Name) {
   std::wstring D;
   if (Dir.empty()) {
@@ -47,12 +52,7 @@ std::wstring WideFilePath(std::string_view Dir, std::string_view Name) {
     N = ::GetCurrentDirectoryW(N, D.data());
     D.resize(N);
   } else {
-    std::wstring W = Wide(Dir);
-    if (W.starts_with(L"\\\\?\\")) {
-      D = W;
-    } else {
-      D = FullPathOf(W);
-    }
+    D = FullWidePath(Dir);
   }
   if (!D.empty() && D.back() != L'\\' && D.back() != L'/') D.push_back(L'\\');
   return Verbatim(D) + Wide(Name);

@@ -10,6 +10,11 @@
 
 std::wstring WidePath(std::string_view Utf8);
 
+// The full path of Utf8 as the system makes it: below the current folder, or
+// that of its drive; names without their last full stops and spaces. A path
+// in the \\?\ form is kept as it is.
+std::wstring FullWidePath(std::string_view Utf8);
+
 // The file Name in the directory Dir (as typed; "" for the current one), in
 // the \\?\ form: the directory part is made full by the system's rules, the
 // name is kept exactly as given, so that a name the rules would change (a

@@ -81,23 +81,19 @@ Skip Destination::Make() {
   return K;
 }
 
-namespace {
-
-// A drive's colon is part of the name before it ("C:"), so that a drive is
-// never made.
-bool IsSeparator(char C) {
-  return C != ':' && DirSeparators().find(C) != std::string_view::npos;
-}
-
-}  // namespace
-
 // The folders that are there are found by name, from the last one back;
-// those after them are made and entered one in the other.
-OsOpenedFolder OpenMadeFolder(std::string_view Path) {
+// those after them are made and entered one in the other. The path is the
+// system's resolving of the one typed, so that its root (a drive, a share)
+// is never made as a name.
+OsOpenedFolder OpenMadeFolder(std::string_view Typed) {
+  const OsFolderPath Resolved = OsResolveFolderPath(Typed);
+  if (Resolved.Error) return {{}, Resolved.Error};
+  const std::string_view Path = Resolved.Path;
   if (Path.empty() || OsIsDirectory(Path)) return OsOpenFolder(Path);
-  // The names of Path, as the places where each begins and ends.
+  // The names of Path below its root, as the places where each begins and ends.
   std::vector<std::pair<std::size_t, std::size_t>> Names;
-  for (std::size_t At = 0; At < Path.size();) {
+  auto IsSeparator = [](char C) { return DirSeparators().find(C) != std::string_view::npos; };
+  for (std::size_t At = Resolved.Root; At < Path.size();) {
     while (At < Path.size() && IsSeparator(Path[At])) ++At;
     std::size_t End = At;
     while (End < Path.size() && !IsSeparator(Path[End])) ++End;
@@ -108,7 +104,7 @@ OsOpenedFolder OpenMadeFolder(std::string_view Path) {
   std::size_t Missing = Names.size();
   while (Missing > 0 && !OsIsDirectory(Path.substr(0, Names[Missing - 1].second))) --Missing;
   OsOpenedFolder Base =
-      OsOpenFolder(Missing < Names.size() ? Path.substr(0, Names[Missing].first) : Path);
+      OsOpenFolder(Path.substr(0, Missing < Names.size() ? Names[Missing].first : Path.size()));
   if (Base.Error) return Base;
   FolderWay Way;
   for (std::size_t N = Missing; N < Names.size(); ++N) {

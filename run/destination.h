@@ -52,10 +52,11 @@ class Destination {
   std::size_t at_ = 0, count_ = 0;  // folders of below_ entered, and in all
 };
 
-// The folder Path named by the user for the documentation (-o), held: opened
-// as named (a link to a folder is followed), after making it and the folders
-// above it that are missing, each made and entered in the one above it,
-// never through a link; or the first failure.
+// The folder Path named by the user for the documentation (-o), held: the
+// path as the system resolves it (OsResolveFolderPath), opened (a link to a
+// folder is followed) after making it and the folders above it that are
+// missing, each made and entered in the one above it, never through a link;
+// or the first failure.
 OsOpenedFolder OpenMadeFolder(std::string_view Path);
 
 #endif  // TREVANT_RUN_DESTINATION_H_

@@ -178,6 +178,9 @@ void SayAboutNoMatch(const ListedSpec& L, std::string_view WildCard, bool Recurs
   if (OsIsDirectory(WildCard)) {
     Line += ", which is a folder: to document its units, give " +
             Quoted(std::string(WildCard) + std::string(DirSeparators().substr(0, 1)) + "*.PAS");
+  } else if (LooksLikeSwitch(WildCard)) {
+    Line += "; options begin with -, and " + std::string(WildCard) +
+            " names a file in the root folder of the drive";
   } else if (L.Pattern.find('\\') != std::string::npos &&
              DirSeparators().find('\\') == std::string_view::npos) {
     Line += "; here a backslash is part of a name, and folders are separated by '/'";

@@ -10,5 +10,8 @@ int main(int argc, char** argv) {
   TextOut Console(kConsoleUnit, 64 * 1024);
   Console.AssignStdout();
   const CommandWordList Words = CommandWords(argc, argv);
-  return RunTrevant(Words.Words, Console, OsSayOnStderr);
+  // Standard error is written in the console's text, which --text sets.
+  return RunTrevant(Words.Words, Console, [&Console](std::string_view Line) {
+    OsSayOnStderr(Line, Console.Ends() == LineEnds::kUnix);
+  });
 }

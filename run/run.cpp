@@ -35,13 +35,14 @@ void SearchFiles(Run& R, Committer& C, std::span<const std::string_view> WildCar
 
 int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const SayFn& Say) {
   CommandLine Parsed = ParseCommandLine(Words);
+  // --text: the console and the documentation files are written in that text,
+  // and standard error too, also about a command line refused after it.
+  Console.SetEnds(Parsed.Text);
   // A refused command line searches nothing and writes nothing on the console.
   if (Parsed.What == CommandLine::kError) {
     SayAboutCommandLine(Parsed, Say);
     return exitcode::kCommandLineError;
   }
-  // --text: the console and the documentation files are written in that text.
-  Console.SetEnds(Parsed.Text);
   // Quiet, the console's lines go nowhere; a run-time error line still goes
   // to the console.
   TextOut Nowhere(kConsoleUnit, 4096);

@@ -168,6 +168,18 @@ TEST(Diagnostics, WhyNothingWasDocumented) {
        true},
   };
   for (const Case& C : Cases) Check(C);
+
+  // A word such as /r is a path, on Windows a file in the drive's root
+  // folder: there one that matches nothing is told that options begin with -.
+  TempDir Dir;
+  OneUnit(Dir);
+  RunResult R = RunIn(Dir.path(), {"/r", "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + NameLine("FOO.PAS", "FOO.INT  Functions/Procedures:0") + Totals(0));
+  EXPECT_EQ(R.err, WindowsSide() ? "trevant: no file in the folder \"/\" matches \"r\"; options "
+                                   "begin with -, and /r names a file in the root folder of the "
+                                   "drive\r\n"
+                                 : "trevant: no file in the folder '/' matches 'r'\n");
 }
 
 TEST(Diagnostics, WhatASourceShowedOfItself) {
@@ -370,4 +382,16 @@ TEST(Options, TheEndOfTheOptionsAndWordsThatOnlyLookLikeOptions) {
   R = RunTool(O);
   EXPECT_EQ(R.exit_code, 1);
   EXPECT_EQ(R.out, "");
+  // Windows' own help word too is refused among other words, before a
+  // specification or after options.
+  if (!WindowsSide()) return;
+  for (std::vector<std::string> Words : {std::vector<std::string>{"/?", "*help"}, {"-r", "/?"}}) {
+    O.args = Words;
+    R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 1) << Words[0];
+    EXPECT_EQ(R.out, "") << Words[0];
+    EXPECT_TRUE(R.err.starts_with("trevant: /? is an option only as the only word; ")) << R.err;
+  }
+  EXPECT_EQ(ListDir(Dir.path()),
+            (std::vector<std::string>{"--help", "--help.INT", "-V", "-V.INT"}));
 }

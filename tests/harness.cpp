@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -27,6 +28,22 @@ void ReadAll(int Fd, std::string* Into) {
     Into->append(buf, static_cast<std::size_t>(n));
   }
   ::close(Fd);
+}
+
+// Wine writes lines of its own on the tool's standard error (a client error
+// under load, for instance): of what the Windows tool gave there, only its
+// own lines are kept, those that begin "trevant: " and a run-time error line,
+// each with its line end.
+std::string ToolLinesOf(const std::string& Err) {
+  std::string Kept;
+  for (std::size_t At = 0; At < Err.size();) {
+    std::size_t End = Err.find('\n', At);
+    End = End == std::string::npos ? Err.size() : End + 1;
+    const std::string_view Line = std::string_view(Err).substr(At, End - At);
+    if (Line.starts_with("trevant: ") || Line.starts_with("Runtime error ")) Kept.append(Line);
+    At = End;
+  }
+  return Kept;
 }
 
 }  // namespace
@@ -121,6 +138,7 @@ RunResult RunTool(const RunOptions& options) {
   if (options.while_running) options.while_running(pid);
   if (capture) ReadAll(pipe_fds[0], &result.out);
   if (capture_err) err_reader.join();
+  if (capture_err && WindowsSide()) result.err = ToolLinesOf(result.err);
   int status = 0;
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {

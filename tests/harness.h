@@ -22,7 +22,7 @@ struct RunOptions {
 
 struct RunResult {
   std::string out;  // standard output, byte for byte
-  std::string err;  // standard error, byte for byte
+  std::string err;  // standard error, byte for byte (Windows side: the tool's own lines)
   int exit_code = -1;
   int signal = 0;        // the signal that ended the child, if one did
   long max_rss_kib = 0;  // the child's peak resident memory

@@ -184,6 +184,56 @@ TEST(Options, AnOutputFolderTakesTheDocumentationFilesAndTheirFolders) {
   EXPECT_TRUE(ListDir(Elsewhere.path()).empty());
 }
 
+// -o's path is resolved as the system resolves a path, as a specification's
+// folder is: on Windows a drive is a drive (one missing is a path not found,
+// never a folder named after it), C:name is below that drive's current
+// folder, a name ending in full stops or spaces is made without them, as md
+// makes it, and a name holding a colon is refused. Elsewhere every such word
+// is a plain name. The drive T: of the Windows side is a folder of the test's
+// own, mapped in the Wine prefix; Q: is none.
+TEST(Options, AnOutputFolderIsResolvedAsTheSystemResolvesAPath) {
+  struct Case {
+    std::string Out;
+    int WindowsCode;
+    std::string WindowsMade;  // where the file is, below the test's folder ("" none)
+    std::string PosixMade;
+  } Cases[] = {
+      {"Q:\\doc", 3, "", "Q:\\doc/A.INT"},
+      {"T:out7", 0, "drive/out7/A.INT", "T:out7/A.INT"},
+      {"T:\\a\\b", 0, "drive/a/b/A.INT", "T:\\a\\b/A.INT"},
+      {":doc9", 3, "", ":doc9/A.INT"},
+      {"newx.", 0, "newx/A.INT", "newx./A.INT"},
+      {"space ", 0, "space/A.INT", "space /A.INT"},
+      {"sub\\x.\\y ", 0, "sub/x/y/A.INT", "sub\\x.\\y /A.INT"},
+  };
+  std::string Drive;
+  if (WindowsSide()) Drive = std::string(std::getenv("WINEPREFIX")) + "/dosdevices/t:";
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    ASSERT_EQ(::mkdir((Dir / "drive").c_str(), 0755), 0);
+    WriteFile(Dir / "A.PAS", kUnit);
+    if (!Drive.empty()) {
+      ::unlink(Drive.c_str());
+      ASSERT_EQ(::symlink((Dir / "drive").c_str(), Drive.c_str()), 0);
+    }
+    RunResult R = RunIn(Dir.path(), {"-o", C.Out, "A.PAS"});
+    if (!Drive.empty()) ::unlink(Drive.c_str());
+    const int Code = WindowsSide() ? C.WindowsCode : 0;
+    const std::string Made = WindowsSide() ? C.WindowsMade : C.PosixMade;
+    EXPECT_EQ(R.exit_code, Code) << C.Out;
+    if (Code != 0) {
+      EXPECT_EQ(R.out, Banner() + "Runtime error 003 at 0002:0002.\r\n") << C.Out;
+      EXPECT_TRUE(R.err.starts_with("trevant: " + C.Out + ": cannot create: ")) << R.err;
+      EXPECT_EQ(ListDir(Dir.path()), (std::vector<std::string>{"A.PAS", "drive"})) << C.Out;
+      EXPECT_TRUE(ListDir(Dir / "drive").empty()) << C.Out;
+    } else {
+      const std::string S = Sep(), Typed = C.Out + S;
+      EXPECT_EQ(R.out, Banner() + Line("A.PAS", Typed + "A.INT") + Totals(0)) << C.Out;
+      EXPECT_EQ(ReadFile(Dir / Made), kUnitDoc) << C.Out;
+    }
+  }
+}
+
 // The folder named may be a link, which is followed; below it, a link on the
 // way is never followed. A file where the folder must be ends the run.
 TEST(Options, AnOutputFolderIsTheFolderNamedAndNothingBelowIt) {
@@ -250,6 +300,14 @@ TEST(Options, UnixTextGivesLfLinesAndAUtf8Rule) {
   R = RunIn(Dir.path(), {"--text=unix", "X.PAS"});
   EXPECT_EQ(R.exit_code, 5);
   EXPECT_EQ(R.out, Unix(Banner()) + "X.PAS -=> X.INTRuntime error 005 at 0002:0002.\n");
+  // So are the lines of standard error: LF alone, where the platform's own
+  // end is CR LF on Windows.
+  EXPECT_TRUE(R.err.starts_with("trevant: X.INT: cannot create: ") && R.err.ends_with("\n"))
+      << R.err;
+  EXPECT_EQ(R.err.find('\r'), std::string::npos) << R.err;
+  RunResult D = RunIn(Dir.path(), {"X.PAS"});
+  EXPECT_EQ(D.err.ends_with("\r\n"), WindowsSide()) << D.err;
+  EXPECT_EQ(RunIn(Dir.path(), {"--text=unix", "-x"}).err.find('\r'), std::string::npos);
 }
 
 // A line cut at 255 bytes is cut at its last whole character in Unix text,
