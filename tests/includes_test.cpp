@@ -129,6 +129,32 @@ TEST(Includes, EachIncludedFileIsTextByItsOwnRules) {
               "with only spaces around it), so the whole unit was copied to U.INT"}));
 }
 
+// An include's name is found by the platform's rule of letter case: as
+// written, then in lower case, on POSIX systems; in either case on Windows,
+// whose file system finds a name so.
+TEST(Includes, AnIncludesNameIsFoundByThePlatformsLetterCase) {
+  struct Case {
+    std::string File;     // the include's file; the directive names types.inc
+    bool Posix, Windows;  // found
+  } Cases[] = {
+      {"types.inc", true, true},
+      {"Types.INC", false, true},
+      {"TYPES.INC", false, true},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    WriteFile(Dir / "U.PAS", Dos({"UNIT U;", "{$I types.inc}", "IMPLEMENTATION"}));
+    WriteFile(Dir / C.File, Dos({"TYPE T = INTEGER;"}));
+    RunResult R = RunIn(Dir.path(), {"-i", "U.PAS"});
+    EXPECT_EQ(R.exit_code, 0) << C.File;
+    const bool Found = WindowsSide() ? C.Windows : C.Posix;
+    EXPECT_EQ(ReadFile(Dir / "U.INT"),
+              Dos({"UNIT U;", Found ? "TYPE T = INTEGER;" : "{$I types.inc}"}))
+        << C.File;
+    EXPECT_EQ(R.err, Found ? "" : Kept("U.PAS", "2", "types.inc", kNotFound) + "\n") << C.File;
+  }
+}
+
 // What cannot be followed is said, with the line and why, and the line kept.
 TEST(Includes, WhatCannotBeFollowedIsSaidAndKept) {
   TempDir Top;
