@@ -358,6 +358,25 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
   for (const char* W : {"--version", "-V"})
     EXPECT_EQ(RunWord(W), "trevant (Corbane Make Documentation) 0.9\r\n") << W;
   EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
+  // The Windows executable's properties show the same version: each value of
+  // its version information, in UTF-16, after its name and the padding.
+  if (!WindowsSide()) return;
+  const std::string Exe = ReadFile(std::getenv("TREVANT_TEST_WINDOWS_EXE"));
+  auto Utf16 = [](const std::string& Ascii) {
+    std::string U;
+    for (char C : Ascii) U.append({C, '\0'});
+    return U;
+  };
+  for (const auto& [Name, Value] : std::vector<std::pair<std::string, std::string>>{
+           {"ProductName", "trevant"},
+           {"ProductVersion", "0.9"},
+           {"FileVersion", "0.9"},
+           {"FileDescription", "Writes the interface part and documentation blocks"}}) {
+    std::size_t At = Exe.find(Utf16(Name) + std::string(2, '\0'));
+    ASSERT_NE(At, std::string::npos) << Name;
+    At = Exe.find_first_not_of('\0', At + 2 * Name.size());
+    EXPECT_EQ(Exe.compare(At, 2 * Value.size(), Utf16(Value)), 0) << Name;
+  }
 }
 
 // After --, every word is a specification, so that a file named --help can be
