@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/extractor.h"
+#include "document/textsink.h"
 #include "lib/runerror.h"
 #include "text/textin.h"
 #include "text/textout.h"
@@ -99,21 +100,33 @@ std::string Model(const std::vector<std::string>& Lines, bool IncPreFace, bool G
       Put(Lines[I]);
   }
   Count = 0;
-  bool InComment = false;
-  for (; GetComments && I < Lines.size(); ++I) {
-    std::string T2 = Normal(Lines[I]);
-    if (T2 == "[FUNCTION]") ++Count;
-    if (InComment) {
-      if (T2.substr(0, 3) == "-*)")
-        InComment = false;
-      else
-        Put(Lines[I]);
-    } else if (T2.substr(0, 3) == "(*-" && T2.find("*)", 3) == std::string::npos) {
-      // A line that also closes its comment, a separator, opens nothing.
-      InComment = true;
-      Put("");
-      Put(Rule);
-      Put("");
+  if (!GetComments) return Out;
+  for (std::size_t J = I; J < Lines.size(); ++J)
+    if (Normal(Lines[J]) == "[FUNCTION]") ++Count;
+  auto Closes = [&](std::size_t J) { return Normal(Lines[J]).substr(0, 3) == "-*)"; };
+  while (I < Lines.size()) {
+    std::string T2 = Normal(Lines[I++]);
+    // A line that also closes its comment, a separator, opens nothing.
+    if (T2.substr(0, 3) != "(*-" || T2.find("*)", 3) != std::string::npos) continue;
+    Put("");
+    Put(Rule);
+    Put("");
+    // Closed by the next -*) line when there is one; else ended at the first
+    // line that ends its comment, that line the block's last, the lines after
+    // it outside a block again; else run to the end.
+    std::size_t Close = I;
+    while (Close < Lines.size() && !Closes(Close)) ++Close;
+    if (Close < Lines.size()) {
+      for (; I < Close; ++I) Put(Lines[I]);
+      I = Close + 1;
+      continue;
+    }
+    for (; I < Lines.size(); ++I) {
+      Put(Lines[I]);
+      if (Lines[I].find("*)") != std::string::npos) {
+        ++I;
+        break;
+      }
     }
   }
   return Out;
@@ -139,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   std::string Doc;
   FI.AssignMemory(Bytes);
   FO.AssignMemory(&Doc);
-  int Count = ExtractUnit(FI, FO, IncPreFace, GetComments).ThisFuncs;
+  TextSink Sink(FO, DocForm::kDosText);
+  int Count = ExtractUnit(FI, Sink, IncPreFace, GetComments).ThisFuncs;
   FI.Close();
   FO.Close();
 
