@@ -9,9 +9,14 @@
 
 namespace {
 
-// Says which file the break leaves incomplete, when one is being written,
-// with write alone, and ends the run.
+// Cuts the file being written over to what was written of it, says which
+// file the break leaves incomplete, when one is being written, with ftruncate
+// and write alone, and ends the run.
 void OnBreak(int) {
+  if (const BreakCut Cut = OsTakeBreakCut(); Cut.File != kNoHandle) {
+    int Cutting = ::ftruncate(static_cast<int>(Cut.File), static_cast<off_t>(Cut.Length));
+    (void)Cutting;  // a failure leaves the file as the writes left it: the run ends
+  }
   const std::string_view Note = OsTakeBreakNote();
   if (!Note.empty()) {
     ssize_t Said = ::write(STDERR_FILENO, Note.data(), Note.size());

@@ -9,12 +9,14 @@
 
 namespace {
 
-// Says which file the break leaves incomplete, when one is being written,
-// then ends the process at once, as _exit does: no library shutdown runs, so
-// nothing buffered is written after the break. The system runs this on a
+// Cuts the file being written over to what was written of it, says which
+// file the break leaves incomplete, when one is being written, then ends the
+// process at once, as _exit does: no library shutdown runs, so nothing
+// buffered is written after the break. The system runs this on a
 // thread of its own while the run goes on.
 BOOL WINAPI OnBreak(DWORD Event) {
   if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT) return FALSE;
+  if (const BreakCut Cut = OsTakeBreakCut(); Cut.File != kNoHandle) OsCutAt(Cut.File, Cut.Length);
   if (const std::string_view Note = OsTakeBreakNote(); !Note.empty()) OsSayOnStderr(Note);
   ::TerminateProcess(::GetCurrentProcess(), exitcode::kBreak);
   return TRUE;

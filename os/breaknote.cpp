@@ -22,7 +22,15 @@ std::atomic<int> Current{-1};  // the note a break says, or none
 std::atomic<bool> Breaking{false};
 int Last = 0;  // the note set last; the run's thread alone uses it
 
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+// The file written over: its length is set to 0 before its handle, and its
+// handle cleared before it is closed, so that a break never cuts a file at
+// the length of another, nor a handle the run has given up.
+std::atomic<OsHandle> CutFile{kNoHandle};
+std::atomic<std::uint64_t> CutLength{0};
+
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<OsHandle>::is_always_lock_free &&
+                  std::atomic<std::uint64_t>::is_always_lock_free,
               "a signal handler may use only lock-free atomics");
 
 }  // namespace
@@ -46,4 +54,24 @@ std::string_view OsTakeBreakNote() {
   const int C = Current.load();
   if (C < 0) return {};
   return std::string_view(Notes[C].Bytes, Notes[C].Size);
+}
+
+void OsSetBreakCut(OsHandle H) {
+  CutLength.store(0);
+  CutFile.store(H);
+}
+
+void OsSetBreakCutLength(std::uint64_t Length) {
+  CutLength.store(Length);
+}
+
+void OsClearBreakCut() {
+  CutFile.store(kNoHandle);
+}
+
+BreakCut OsTakeBreakCut() {
+  BreakCut C;
+  C.File = CutFile.load();
+  C.Length = CutLength.load();
+  return C;
 }

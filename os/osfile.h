@@ -176,13 +176,18 @@ OsOpenedFile OsOpenRead(const OsFolder& In, std::string_view Name);
 // Creates the file Name in In, only when no such name exists (even a dangling
 // link): Taken otherwise, with no error.
 OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name);
-// Opens the existing file Name in In to be written, never through a symbolic
-// link (3), and empties it only when the open file is the very file Seen (the
+// Opens the existing file Name in In to be written over, never through a
+// symbolic link (3), and only when the open file is the very file Seen (the
 // identity a look at the name gave), a regular file of one name: else 5, and
-// nothing is changed.
+// nothing is changed. The file keeps its bytes (Stamp.Size, its length) until
+// they are written over: the writer cuts it to the length it wrote (OsCutAt).
 OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen);
 OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got 0: end of file
-OsError OsWrite(OsHandle H, const char* Buf, std::size_t N);             // all N bytes, or an error
+// All N bytes, or an error; *Wrote, when given, is how many were written, a
+// failure's included.
+OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote = nullptr);
+// Cuts the file open on H to Length bytes (ftruncate, SetFileInformationByHandle).
+OsError OsCutAt(OsHandle H, std::uint64_t Length);
 // OsWrite for a terminal: on Windows the console is given characters.
 OsError OsWriteTerminal(OsHandle H, const char* Buf, std::size_t N);
 

@@ -154,7 +154,9 @@ OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name) {
 // Opened without following a symbolic link and without emptying it: one
 // planted after the caller's look at the name is never written through, and a
 // second name or another file slipped in for the moment of the open is seen
-// on the descriptor before a byte changes. Only then is the file emptied.
+// on the descriptor before a byte changes. The file is not emptied: emptying
+// frees its blocks only for the writes to take them again, and makes its close
+// write it back; its writer cuts it when it is done instead.
 // A FIFO without reader or a socket put in the file's place cannot be opened
 // (ENXIO, which the table gives as 5 for a create).
 OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen) {
@@ -174,12 +176,9 @@ OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileI
     R.Error = OsError::NotTheFileSeen(kOpCreate);
   } else if (St.st_nlink > 1) {
     R.Error = OsError::MoreThanOneName();
-  } else if (St.st_size != 0 && ::ftruncate(Fd, 0) != 0) {
-    R.Error = Fail(errno, kOpCreate);
   } else {
     R.File = std::move(F);
     R.Stamp = StampOf(St);
-    R.Stamp.Size = 0;
   }
   return R;
 }
@@ -202,7 +201,10 @@ OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   }
 }
 
-OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
+OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote) {
+  std::size_t Done = 0;
+  if (Wrote == nullptr) Wrote = &Done;
+  *Wrote = 0;
   while (N > 0) {
     ssize_t R = ::write(static_cast<int>(H), Buf, N);
     if (R < 0) {
@@ -216,6 +218,14 @@ OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
     if (R == 0) return OsError::WriteIncomplete();
     Buf += R;
     N -= static_cast<std::size_t>(R);
+    *Wrote += static_cast<std::size_t>(R);
+  }
+  return {};
+}
+
+OsError OsCutAt(OsHandle H, std::uint64_t Length) {
+  while (::ftruncate(static_cast<int>(H), static_cast<off_t>(Length)) != 0) {
+    if (errno != EINTR) return Fail(errno, kOpWrite);
   }
   return {};
 }

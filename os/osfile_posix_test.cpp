@@ -40,10 +40,14 @@ TEST(OsCreate, NeverWritesThroughALinkPutInPlaceAfterTheCheck) {
   EXPECT_EQ(Other.Code, exitcode::kAccessDenied);
   EXPECT_EQ(ReadFile(Dir / "OLD.INT"), "old");
 
-  // A plain file of one name is emptied; a new one is made; either tells its identity.
+  // A plain file of one name is opened with its bytes, written from its start
+  // and cut; a new one is made; either tells its identity.
   OsOpenedFile Over = OsCreateOver(In, "OLD.INT", OsLookUp(In, "OLD.INT").Stamp.Id);
   ASSERT_FALSE(Over.Error);
+  EXPECT_EQ(Over.Stamp.Size, 3u);
   ASSERT_FALSE(OsWrite(Over.File.Get(), "x", 1));
+  EXPECT_EQ(ReadFile(Dir / "OLD.INT"), "xld");
+  ASSERT_FALSE(OsCutAt(Over.File.Get(), 1));
   ASSERT_FALSE(Over.File.Close());
   OsOpenedFile New = OsCreateNew(In, "NEW.INT");
   ASSERT_FALSE(New.Error || New.Taken);

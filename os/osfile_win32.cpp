@@ -213,9 +213,10 @@ OsOpenedFile OsCreateNew(const OsFolder& In, std::string_view Name) {
   return R;
 }
 
-// An existing file is opened as itself, not as what a link names, and emptied
+// An existing file is opened as itself, not as what a link names, and kept
 // only when it is the very file the look at its name saw (the same volume and
-// file index), a plain disk file of one name.
+// file index), a plain disk file of one name. It is not emptied: its writer
+// cuts it to what it wrote when it is done.
 OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileId& Seen) {
   OsOpenedFile R;
   HANDLE F = Open(WideFilePath(In.Where(), Name), GENERIC_WRITE, OPEN_EXISTING,
@@ -234,12 +235,9 @@ OsOpenedFile OsCreateOver(const OsFolder& In, std::string_view Name, const FileI
     R.Error = OsError::NotTheFileSeen(kOpCreate);
   } else if (IsLink(Info)) {
     R.Error = OsError::MoreThanOneName();
-  } else if (!::SetEndOfFile(F)) {
-    R.Error = LastError();
   } else {
     R.File = std::move(File);
     R.Stamp = StampOf(Info, Id);
-    R.Stamp.Size = 0;
   }
   return R;
 }
@@ -258,14 +256,26 @@ OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
   return {};
 }
 
-OsError OsWrite(OsHandle H, const char* Buf, std::size_t N) {
+OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote) {
+  std::size_t All = 0;
+  if (Wrote == nullptr) Wrote = &All;
+  *Wrote = 0;
   while (N > 0) {
     DWORD Chunk = N > (1u << 30) ? (1u << 30) : static_cast<DWORD>(N), Done = 0;
     if (!::WriteFile(AsHandle(H), Buf, Chunk, &Done, nullptr)) return LastError();
     if (Done == 0) return OsError::WriteIncomplete();
     Buf += Done;
     N -= Done;
+    *Wrote += Done;
   }
+  return {};
+}
+
+OsError OsCutAt(OsHandle H, std::uint64_t Length) {
+  FILE_END_OF_FILE_INFO End;
+  End.EndOfFile.QuadPart = static_cast<LONGLONG>(Length);
+  if (!::SetFileInformationByHandle(AsHandle(H), FileEndOfFileInfo, &End, sizeof End))
+    return LastError();
   return {};
 }
 

@@ -181,7 +181,7 @@ Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
     Fail(D.Error, kDocUnit, kOpCreate);
   }
   run_.Guard.Written.Add(D.Stamp.Id);
-  FO.Open(std::move(D.File));
+  FO.Open(std::move(D.File), D.Stamp.Size);
   return Skip::kNone;
 }
 

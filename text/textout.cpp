@@ -4,13 +4,28 @@
 #include <utility>
 
 #include "lib/runerror.h"
+#include "os/breaknote.h"
 
 TextOut::TextOut(FileUnit Unit, std::size_t Capacity) : unit_(Unit), cap_(Capacity) {}
 
-TextOut::~TextOut() = default;
+TextOut::~TextOut() {
+  Cut();
+}
+
+// A file written over is cut once, to what was written of it, a failed
+// write's bytes included; from then on a break has nothing to cut.
+OsError TextOut::Cut() {
+  if (!over_) return {};
+  over_ = false;
+  OsError E;
+  if (at_ < had_) E = OsCutAt(h_, at_);
+  OsClearBreakCut();
+  return E;
+}
 
 void TextOut::Raise(OsError E, IoOp Op) {
   len_ = 0;
+  Cut();
   throw RunErrorAt(E, unit_, Op);
 }
 
@@ -25,10 +40,15 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
 
-void TextOut::Open(OsFile F) {
+void TextOut::Open(OsFile F, std::uint64_t Had) {
+  Cut();
   file_ = std::move(F);
   h_ = file_.Get();
   Start(true, nullptr, false, false);
+  at_ = 0;
+  had_ = Had;
+  over_ = Had > 0;
+  if (over_) OsSetBreakCut(h_);
 }
 
 void TextOut::AssignStdout() {
@@ -65,7 +85,15 @@ void TextOut::Send(const char* P, std::size_t N) {
     sink_->append(P, N);
     return;
   }
-  if (OsError E = immediate_ ? OsWriteTerminal(h_, P, N) : OsWrite(h_, P, N)) Raise(E, kOpWrite);
+  if (immediate_) {
+    if (OsError E = OsWriteTerminal(h_, P, N)) Raise(E, kOpWrite);
+    return;
+  }
+  std::size_t Wrote = 0;
+  const OsError E = OsWrite(h_, P, N, &Wrote);
+  at_ += Wrote;
+  if (over_) OsSetBreakCutLength(at_);
+  if (E) Raise(E, kOpWrite);
 }
 
 // The buffer is filled to its last byte before it is written, a long S
@@ -144,6 +172,7 @@ void TextOut::Flush() {
 void TextOut::Close() {
   Flush();
   if (owned_) {
+    if (OsError E = Cut()) Raise(E, kOpClose);
     if (OsError E = file_.Close()) Raise(E, kOpClose);
   }
 }

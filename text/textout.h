@@ -2,14 +2,17 @@
 // text, each line followed by CR LF, unless it is set to Unix text, each line
 // followed by LF. A file's buffer is written only once it is full, or at its
 // close, so that its writes are the same however its bytes were handed in.
-// Standard output is one too: it keeps every line it is given, each line end
-// going out at once. Every failure raises a RunError naming the file's unit
-// and the operation.
+// A file written over keeps its old bytes past those written until it is cut
+// to the length written: at its close, before a failure is raised, when it is
+// given up, and (os/breaknote) at a break. Standard output is one too: it
+// keeps every line it is given, each line end going out at once. Every
+// failure raises a RunError naming the file's unit and the operation.
 #ifndef TREVANT_TEXT_TEXTOUT_H_
 #define TREVANT_TEXT_TEXTOUT_H_
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,12 +25,13 @@
 class TextOut {
  public:
   TextOut(FileUnit Unit, std::size_t Capacity);
-  ~TextOut();  // an open file is closed unchecked and its buffered tail is lost
+  ~TextOut();  // an open file is cut, closed unchecked, and its buffered tail is lost
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
-  // Writes the open file F, which it then owns.
-  void Open(OsFile F);
+  // Writes the open file F, which it then owns, from its start: when F had
+  // Had bytes, it is written over and cut to the length written.
+  void Open(OsFile F, std::uint64_t Had = 0);
   // Standard output: each line end goes out at once, and on a terminal every
   // Write does, so that no finished line is ever lost to a break.
   void AssignStdout();
@@ -67,6 +71,7 @@ class TextOut {
   void Put(std::string_view S);
   void Send(const char* P, std::size_t N);
   void Raise(OsError E, IoOp Op);
+  OsError Cut();
 
   FileUnit unit_;
   std::size_t cap_;
@@ -83,6 +88,9 @@ class TextOut {
   bool nowhere_ = false;     // everything written is dropped
   std::unique_ptr<char[]> buf_;
   std::size_t len_ = 0;
+  std::uint64_t at_ = 0;   // the bytes written to the owned file
+  std::uint64_t had_ = 0;  // the length of the file written over
+  bool over_ = false;      // a file written over, not cut yet
 };
 
 #endif  // TREVANT_TEXT_TEXTOUT_H_
