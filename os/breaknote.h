@@ -2,8 +2,8 @@
 // written, naming it: set just before the file is created, cleared once it is
 // closed (or not created); and the file written over that a break cuts to the
 // length written so far. The break handler reads them with no lock and no
-// allocation, from a signal
-// handler or from a thread of its own, while the run goes on.
+// allocation, from a signal handler or from a thread of its own, while the
+// run goes on.
 #ifndef TREVANT_OS_BREAKNOTE_H_
 #define TREVANT_OS_BREAKNOTE_H_
 

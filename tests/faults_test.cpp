@@ -195,25 +195,96 @@ TEST(Faults, Error5AnUnreadableSource) {
   U.ExpectStoppedAtB(kUnit);
 }
 
-TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
-  SKIP_ON_WINDOWS_SIDE("a Unix file-size limit, whose signal ends Wine");
+namespace {
+
+// A unit whose documentation file takes its buffer twice over.
+std::string BigUnit() {
   std::vector<std::string> Lines = {"UNIT Big;", "INTERFACE"};
   for (int I = 0; I < 4000; ++I) Lines.push_back(std::string(98, 'i'));
-  const std::string Big = Dos(Lines);
+  return Dos(Lines);
+}
+
+// Old bytes of a documentation file written over, longer than its new ones.
+const std::string kOldDoc(1 << 20, 'o');
+
+}  // namespace
+
+// Whether the file was new or is written over, it holds what landed before
+// the fault and no old byte after it.
+TEST(Faults, Error101AFileSizeLimitStopsAWriteThatLandsOnlyPartly) {
+  SKIP_ON_WINDOWS_SIDE("a Unix file-size limit, whose signal ends Wine");
+  const std::string Big = BigUnit();
   // Inside the first buffer written, at its end (the next write lands
   // nothing), and one byte into the second.
   for (rlim_t Limit : {100000u, 262144u, 262145u}) {
-    ThreeUnits U(Big);
-    RunOptions O;
-    O.in_child = [Limit] {
-      struct rlimit L = {Limit, Limit};
-      ::setrlimit(RLIMIT_FSIZE, &L);
-    };
-    RunResult R = U.Run(O);
-    EXPECT_EQ(R.exit_code, 101) << Limit;
-    EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 101 at 0002:0004.\r\n")) << Limit;
-    EXPECT_EQ(ReadFile(U.Dir / "B.INT").size(), Limit);  // what landed before the limit
-    U.ExpectStoppedAtB(Big);
+    for (bool Over : {false, true}) {
+      ThreeUnits U(Big);
+      if (Over) WriteFile(U.Dir / "B.INT", kOldDoc);
+      RunOptions O;
+      O.in_child = [Limit] {
+        struct rlimit L = {Limit, Limit};
+        ::setrlimit(RLIMIT_FSIZE, &L);
+      };
+      RunResult R = U.Run(O);
+      EXPECT_EQ(R.exit_code, 101) << Limit;
+      EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 101 at 0002:0004.\r\n")) << Limit;
+      const std::string Doc = ReadFile(U.Dir / "B.INT");
+      EXPECT_EQ(Doc.size(), Limit) << Over;  // what landed before the limit
+      EXPECT_EQ(Doc.find('o'), std::string::npos) << Over;
+      U.ExpectStoppedAtB(Big);
+    }
+  }
+}
+
+// A device that fails a write part way, as a bad sector does: the bytes
+// before it landed, and a file written over keeps none of its old ones.
+TEST(Faults, Error160AWriteThatFailsPartWayIsCutAtWhatLanded) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  const std::string Big = BigUnit();
+  for (std::size_t At : {100000u, 262144u, 262145u}) {
+    for (bool Over : {false, true}) {
+      ThreeUnits U(Big);
+      if (Over) WriteFile(U.Dir / "B.INT", kOldDoc);
+      RunOptions O;
+      O.in_child = [At] { PreloadShim("eio:B.INT:" + std::to_string(At)); };
+      RunResult R = U.Run(O);
+      EXPECT_EQ(R.exit_code, 160) << At;
+      EXPECT_EQ(R.out, StopsAt("B.PAS -=> B.INT", "Runtime error 160 at 0002:0004.\r\n")) << At;
+      const std::string Doc = ReadFile(U.Dir / "B.INT");
+      EXPECT_EQ(Doc.size(), At) << Over;
+      EXPECT_EQ(Doc.find('o'), std::string::npos) << Over;
+      U.ExpectStoppedAtB(Big);
+    }
+  }
+}
+
+// A documentation file that exists is written over from its start and cut
+// to the new length: a file longer than the new one, as long with other
+// bytes, shorter, of one byte or empty gives the bytes a fresh run gives, in
+// either text.
+TEST(Faults, ARerunOverOldFilesGivesExactlyTheFreshBytes) {
+  const std::string Big = BigUnit();
+  for (const char* Text : {"--text=dos", "--text=unix"}) {
+    TempDir Fresh;
+    WriteFile(Fresh / "A.PAS", kUnit);
+    WriteFile(Fresh / "B.PAS", Big);
+    const RunResult F = RunIn(Fresh.path(), {Text, "*.PAS"});
+    ASSERT_EQ(F.exit_code, 0) << Text;
+    const std::string DocA = ReadFile(Fresh / "A.INT"), DocB = ReadFile(Fresh / "B.INT");
+    ASSERT_GT(DocB.size(), 262144u);
+    for (const std::string& Old : {kOldDoc, std::string(DocB.size(), 'o'), std::string(1000, 'o'),
+                                   std::string("o"), std::string()}) {
+      TempDir Dir;
+      WriteFile(Dir / "A.PAS", kUnit);
+      WriteFile(Dir / "B.PAS", Big);
+      WriteFile(Dir / "A.INT", Old);
+      WriteFile(Dir / "B.INT", Old);
+      const RunResult R = RunIn(Dir.path(), {Text, "*.PAS"});
+      EXPECT_EQ(R.exit_code, 0) << Text << Old.size();
+      EXPECT_EQ(R.out, F.out) << Text << Old.size();
+      EXPECT_EQ(ReadFile(Dir / "A.INT"), DocA) << Text << Old.size();
+      EXPECT_TRUE(ReadFile(Dir / "B.INT") == DocB) << Text << Old.size();
+    }
   }
 }
 
@@ -312,4 +383,31 @@ TEST(Faults, Break255EvenWhenItCameBeforeTheStart) {
   EXPECT_EQ(R.exit_code, 255);
   EXPECT_EQ(R.out, "");
   EXPECT_FALSE(Exists(Dir / "A.INT"));
+}
+
+// A break while a documentation file is written over cuts it to what was
+// written: the run waits at the write of its second buffer until the break
+// (tests/shim.cpp), and the file holds the first buffer and no old byte.
+TEST(Faults, Break255WhileAFileIsWrittenOverLeavesNoOldBytesAfterTheNew) {
+  SKIP_ON_WINDOWS_SIDE("a library preloaded into a Linux process holds the run");
+  TempDir Fresh, Dir;
+  for (const TempDir* D : {&Fresh, &Dir}) WriteFile(*D / "B.PAS", BigUnit());
+  ASSERT_EQ(RunIn(Fresh.path(), {"B.PAS"}).exit_code, 0);
+  const std::string Doc = ReadFile(Fresh / "B.INT");
+  WriteFile(Dir / "B.INT", kOldDoc);
+  const std::string Mark = Dir / "paused";
+  RunOptions O;
+  O.cwd = Dir.path();
+  O.args = {"B.PAS"};
+  O.in_child = [&] { PreloadShim("pause:B.INT:" + Mark + ":262144"); };
+  O.while_running = [&](int Pid) {
+    for (int Tries = 0; Tries < 6000 && !Exists(Mark); ++Tries) ::usleep(10000);
+    ::kill(Pid, SIGINT);
+  };
+  RunResult R = RunTool(O);
+  EXPECT_TRUE(Exists(Mark));
+  EXPECT_EQ(R.exit_code, 255);
+  EXPECT_EQ(WithoutSanitizerReport(R.err),
+            "trevant: B.INT is incomplete: the run was broken off while writing it\n");
+  EXPECT_TRUE(ReadFile(Dir / "B.INT") == Doc.substr(0, 262144));
 }

@@ -5,7 +5,8 @@
 // environment variable TREVANT_SHIM says which, for which name:
 //   swap:NAME:OTHER  NAME becomes a second name of the file OTHER for the open
 //   fifo:NAME        NAME becomes a FIFO with a reader for the open
-//   pause:NAME:MARK  the first write to NAME makes the file MARK, then waits
+//   pause:NAME:MARK[:AT]  the first write to NAME (the first to start at its
+//                    byte AT or later) makes the file MARK, then waits
 //   opened:NAME:MARK the open of NAME to be written, once it has returned,
 //                    makes the file MARK, then waits
 //   then:NAME:READ:FROM>TO,...  at the first open of NAME to be written, waits
@@ -13,9 +14,9 @@
 //                    named READ, opened for reading, has been closed, then
 //                    renames each FROM to TO and goes on with the open
 //   premake:NAME     a folder NAME is made at the very moment the tool makes it
-//   eio:NAME:OFFSET  a read of NAME, opened for reading, fails with EIO once
-//                    the file's offset is OFFSET or more, as a bad sector
-//                    does, and one before it stops short of OFFSET
+//   eio:NAME:OFFSET  a read or write of NAME fails with EIO once the file's
+//                    offset is OFFSET or more, as a bad sector does, and one
+//                    before it stops short of OFFSET
 //   writes:LOG       each write to a file opened for writing is logged to LOG
 //                    as a line of the file's name and the bytes written
 // Opens for reading are left alone, and so are creates but for pause, opened
@@ -66,6 +67,18 @@ int RealOpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
 }
 
 int PausedFd = -1;
+
+// The mark a pause plan makes, and the byte from which its write waits.
+std::string PauseMark() {
+  const std::string& O = ThePlan().Other;
+  std::size_t Colon = O.rfind(':');
+  return Colon == std::string::npos ? O : O.substr(0, Colon);
+}
+off_t PauseAt() {
+  const std::string& O = ThePlan().Other;
+  std::size_t Colon = O.rfind(':');
+  return Colon == std::string::npos ? 0 : std::stoll(O.substr(Colon + 1));
+}
 // The descriptors of NAME opened for reading under an eio plan.
 constexpr int kFaultyFds = 8;
 std::atomic<int> FaultyFds[kFaultyFds] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -153,7 +166,7 @@ bool IsBaseName(const char* Path, const std::string& Name) {
 // Makes the file MARK of the plan, then waits until the test's break ends
 // the process.
 [[noreturn]] void MarkAndWait() {
-  int Mark = RealOpenAt(AT_FDCWD, ThePlan().Other.c_str(), O_WRONLY | O_CREAT, 0644);
+  int Mark = RealOpenAt(AT_FDCWD, PauseMark().c_str(), O_WRONLY | O_CREAT, 0644);
   if (Mark >= 0) ::close(Mark);
   for (;;) ::pause();
 }
@@ -178,7 +191,7 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
   }
   if (P.Kind == "eio") {
     int Fd = RealOpenAt(Dir, Path, Flags, Mode);
-    if (Fd >= 0 && !Writes && IsTheName(Path)) NoteFaulty(Fd);
+    if (Fd >= 0 && IsTheName(Path)) NoteFaulty(Fd);
     return Fd;
   }
   if (P.Kind.empty() || P.Kind == "premake" || !Writes || !IsTheName(Path))
@@ -232,7 +245,15 @@ TREVANT_SHIM_OPEN(openat64, (int Dir, const char* Path, int Flags, ...), Dir)
 
 extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
   static auto Real = reinterpret_cast<WriteFn>(::dlsym(RTLD_NEXT, "write"));
-  if (Fd >= 0 && Fd == PausedFd) MarkAndWait();
+  if (Fd >= 0 && Fd == PausedFd && ::lseek(Fd, 0, SEEK_CUR) >= PauseAt()) MarkAndWait();
+  if (IsFaulty(Fd)) {
+    ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
+    if (Short < 0) {
+      errno = EIO;
+      return -1;
+    }
+    N = static_cast<size_t>(Short);
+  }
   ssize_t Wrote = Real(Fd, Buf, N);
   if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, Real);
   return Wrote;

@@ -433,16 +433,18 @@ TEST(Turn, AReadErrorPartWayLeavesTheWritesMadeBeforeIt) {
   WriteFile(Dir / "A.PAS", kUnit);
   WriteFile(Dir / "B.PAS", Dos(Lines));  // about 0.7 MB
   WriteFile(Dir / "C.PAS", kUnit);
+  // Both ways, into a new file and over an old one longer than the new.
   for (std::size_t At : {65536u, 65537u, 600000u}) {
-    RunResult R[2];
-    std::string Doc[2];
-    for (int W = 0; W < 2; ++W) {
+    RunResult R[4];
+    std::string Doc[4];
+    for (int W = 0; W < 4; ++W) {
       for (const char* Name : {"A.INT", "B.INT", "C.INT"}) ::unlink((Dir / Name).c_str());
+      if (W >= 2) WriteFile(Dir / "B.INT", std::string(1 << 20, 'o'));
       RunOptions O;
       O.cwd = Dir.path();
       O.args = {"*.PAS"};
       O.in_child = [&] {
-        if (W == 1) LendOneProcessor();
+        if (W % 2 == 1) LendOneProcessor();
         PreloadShim("eio:B.PAS:" + std::to_string(At));
       };
       R[W] = RunTool(O);
@@ -450,10 +452,12 @@ TEST(Turn, AReadErrorPartWayLeavesTheWritesMadeBeforeIt) {
       EXPECT_FALSE(Exists(Dir / "C.INT")) << At;
     }
     EXPECT_EQ(R[1].exit_code, 161) << At;
-    EXPECT_EQ(R[0].exit_code, R[1].exit_code) << At;
-    EXPECT_EQ(R[0].out, R[1].out) << At;
-    EXPECT_EQ(Doc[0].size(), Doc[1].size()) << At;
-    EXPECT_TRUE(Doc[0] == Doc[1]) << At;
+    for (int W = 0; W < 4; ++W) {
+      EXPECT_EQ(R[W].exit_code, R[1].exit_code) << At << W;
+      EXPECT_EQ(R[W].out, R[1].out) << At << W;
+      EXPECT_EQ(Doc[W].size(), Doc[1].size()) << At << W;
+      EXPECT_TRUE(Doc[W] == Doc[1]) << At << W;
+    }
     EXPECT_EQ(Doc[1].size() % 262144, 0u) << At;
     if (At > 262144) {
       EXPECT_GT(Doc[1].size(), 0u);  // the buffer was written before the failure
