@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -230,12 +231,32 @@ struct Sample {
 // memory: Linux carries the peak of the process that starts a command across
 // exec, so a command started from this process would show this process's
 // peak. The CPU time is the command's (a child's reaped children count).
+//
+// GNU time reports into one temporary file, removed however the benchmark
+// ends: at its exit, at a failure's, and at a break or termination.
+char ReportPath[] = "/tmp/trevant-bench-rss-XXXXXX";
+volatile sig_atomic_t ReportMade = 0;
+
+void RemoveReport() {
+  if (ReportMade) unlink(ReportPath);
+}
+
+void RemoveReportAndEnd(int Signal) {
+  RemoveReport();
+  ::signal(Signal, SIG_DFL);
+  ::raise(Signal);
+}
+
 Sample Run(const std::vector<std::string>& Argv, const std::string& Cwd) {
   static const std::string Report = [] {
-    char Tmpl[] = "/tmp/trevant-bench-rss-XXXXXX";
-    int Fd = mkstemp(Tmpl);
-    if (Fd >= 0) close(Fd);
-    return std::string(Tmpl);
+    for (int Signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(Signal, RemoveReportAndEnd);
+    std::atexit(RemoveReport);
+    int Fd = mkstemp(ReportPath);
+    if (Fd >= 0) {
+      ReportMade = 1;
+      close(Fd);
+    }
+    return std::string(ReportPath);
   }();
   std::vector<std::string> Timed = {"/usr/bin/time", "-f", "%M", "-o", Report};
   Timed.insert(Timed.end(), Argv.begin(), Argv.end());
@@ -284,7 +305,7 @@ double Median(std::vector<double> V) {
 
 struct Row {
   std::string Name;
-  std::vector<double> Tool, Copy, ToolCpu, CopyCpu, Ratio;
+  std::vector<double> Tool, Copy, ToolCpu, CopyCpu;
   long ToolRss = 0, CopyRss = 0;
 };
 
@@ -294,9 +315,8 @@ struct Row {
 Row Measure(const std::string& Name, const std::vector<std::string>& ToolCmd,
             const std::vector<std::string>& CopyCmd, const std::string& Out, int Rounds,
             bool InPlace = false) {
-  Row R{Name, {}, {}, {}, {}, {}};
+  Row R{Name, {}, {}, {}, {}};
   for (int I = -1; I < Rounds; ++I) {
-    double Times[2] = {0, 0};
     for (int Turn = 0; Turn < 2; ++Turn) {
       bool ToolTurn = (Turn == 0) == (I % 2 == 0);
       const std::vector<std::string>& Cmd = ToolTurn ? ToolCmd : CopyCmd;
@@ -306,14 +326,12 @@ Row Measure(const std::string& Name, const std::vector<std::string>& ToolCmd,
         sync();
       }
       Sample S = Run(Cmd, Out);
-      Times[ToolTurn ? 0 : 1] = S.Seconds;
       if (I < 0) continue;  // the warm-up
       (ToolTurn ? R.Tool : R.Copy).push_back(S.Seconds);
       (ToolTurn ? R.ToolCpu : R.CopyCpu).push_back(S.CpuSeconds);
       long& Rss = ToolTurn ? R.ToolRss : R.CopyRss;
       Rss = std::max(Rss, S.MaxRssKiB);
     }
-    if (I >= 0) R.Ratio.push_back(Times[0] / Times[1]);
   }
   Clean(Out);
   return R;
@@ -326,21 +344,45 @@ std::string LoadAverage() {
   return One + " " + Five + " " + Fifteen;
 }
 
+// The median of the per-round ratios of Num to Den, with their minimum and
+// maximum; Wide when either is more than 0.1 from the median.
+struct Spread {
+  double Median, Lo, Hi;
+  bool Wide;
+};
+Spread SpreadOf(const std::vector<double>& Num, const std::vector<double>& Den) {
+  std::vector<double> Ratio;
+  for (std::size_t I = 0; I < Num.size() && I < Den.size(); ++I) Ratio.push_back(Num[I] / Den[I]);
+  const double M = Median(Ratio);
+  auto [Lo, Hi] = std::minmax_element(Ratio.begin(), Ratio.end());
+  return {M, *Lo, *Hi, M - *Lo > 0.1 || *Hi - M > 0.1};
+}
+
+// A row that follows its "before: " row also gives its time against the
+// earlier build's, round by round.
 void PrintRows(const char* Head, const char* Base, const std::vector<Row>& Rows) {
   std::printf(
       "| %s | trevant s | %s s | ratio (median, min-max) | trevant CPU s | %s CPU s "
-      "| trevant peak RSS | %s peak RSS |\n",
+      "| trevant peak RSS | %s peak RSS | against before (median, min-max) |\n",
       Head, Base, Base, Base);
-  std::printf("|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
   bool Wide = false;
+  const Row* Prev = nullptr;
   for (const Row& R : Rows) {
-    double M = Median(R.Ratio);
-    auto [Lo, Hi] = std::minmax_element(R.Ratio.begin(), R.Ratio.end());
-    bool ThisWide = M - *Lo > 0.1 || *Hi - M > 0.1;
-    Wide |= ThisWide;
-    std::printf("| %s | %.3f | %.3f | %.2f (%.2f-%.2f)%s | %.3f | %.3f | %.2f MiB | %.2f MiB |\n",
-                R.Name.c_str(), Median(R.Tool), Median(R.Copy), M, *Lo, *Hi, ThisWide ? " *" : "",
-                Median(R.ToolCpu), Median(R.CopyCpu), R.ToolRss / 1024.0, R.CopyRss / 1024.0);
+    const Spread S = SpreadOf(R.Tool, R.Copy);
+    Wide |= S.Wide;
+    char Against[64] = "";
+    if (Prev != nullptr && Prev->Name == "before: " + R.Name) {
+      const Spread B = SpreadOf(R.Tool, Prev->Tool);
+      Wide |= B.Wide;
+      std::snprintf(Against, sizeof Against, "%.2f (%.2f-%.2f)%s", B.Median, B.Lo, B.Hi,
+                    B.Wide ? " *" : "");
+    }
+    std::printf(
+        "| %s | %.3f | %.3f | %.2f (%.2f-%.2f)%s | %.3f | %.3f | %.2f MiB | %.2f MiB | %s |\n",
+        R.Name.c_str(), Median(R.Tool), Median(R.Copy), S.Median, S.Lo, S.Hi, S.Wide ? " *" : "",
+        Median(R.ToolCpu), Median(R.CopyCpu), R.ToolRss / 1024.0, R.CopyRss / 1024.0, Against);
+    Prev = &R;
   }
   if (Wide) std::printf("\n* the spread of a row is wider than +-0.1: the machine was not quiet\n");
   std::printf("\n");
@@ -361,10 +403,14 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  const char* Usage =
+      "usage: trevant_bench [--words] [--before TOOL] TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]\n";
+  if (A < argc && (std::string(argv[A]) == "--help" || std::string(argv[A]) == "-h")) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
   if (argc - A < 2) {
-    std::fprintf(
-        stderr,
-        "usage: trevant_bench [--words] [--before TOOL] TOOL WORKDIR [ROUNDS [FPC_SOURCE_DIR]]\n");
+    std::fputs(Usage, stderr);
     return 2;
   }
   std::string Tool = argv[A], Work = argv[A + 1];
