@@ -186,6 +186,14 @@ OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got);  // *Got
 // All N bytes, or an error; *Wrote, when given, is how many were written, a
 // failure's included.
 OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote = nullptr);
+// Bytes to write, one piece of several.
+struct OsBytes {
+  const char* Data;
+  std::size_t Size;
+};
+// The Count pieces at Pieces, in order, as one write where the system has
+// one (writev): all of them, or an error; *Wrote as OsWrite.
+OsError OsWritePieces(OsHandle H, const OsBytes* Pieces, std::size_t Count, std::size_t* Wrote);
 // Cuts the file open on H to Length bytes (ftruncate, SetFileInformationByHandle).
 OsError OsCutAt(OsHandle H, std::uint64_t Length);
 // OsWrite for a terminal: on Windows the console is given characters.

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -219,6 +220,41 @@ OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote) 
     Buf += R;
     N -= static_cast<std::size_t>(R);
     *Wrote += static_cast<std::size_t>(R);
+  }
+  return {};
+}
+
+// A write that lands short goes on from the byte it stopped at, in the piece
+// it stopped in, as OsWrite does.
+OsError OsWritePieces(OsHandle H, const OsBytes* Pieces, std::size_t Count, std::size_t* Wrote) {
+  constexpr std::size_t kAtOnce = 64;
+  struct iovec V[kAtOnce];
+  *Wrote = 0;
+  std::size_t First = 0, Skip = 0;  // the piece to start at, and its bytes already written
+  while (First < Count) {
+    std::size_t N = 0;
+    for (std::size_t I = First; I < Count && N < kAtOnce; ++I, ++N) {
+      const std::size_t From = I == First ? Skip : 0;
+      V[N] = {const_cast<char*>(Pieces[I].Data) + From, Pieces[I].Size - From};
+    }
+    ssize_t R = ::writev(static_cast<int>(H), V, static_cast<int>(N));
+    if (R < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitFor(H, POLLOUT);
+        continue;
+      }
+      if (errno == EINTR) continue;
+      return Fail(errno, kOpWrite);
+    }
+    std::size_t Left = static_cast<std::size_t>(R);
+    *Wrote += Left;
+    while (First < Count && Left >= Pieces[First].Size - Skip) {
+      Left -= Pieces[First].Size - Skip;
+      Skip = 0;
+      ++First;
+    }
+    Skip += Left;
+    if (R == 0 && First < Count) return OsError::WriteIncomplete();
   }
   return {};
 }

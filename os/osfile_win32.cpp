@@ -271,6 +271,19 @@ OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote) 
   return {};
 }
 
+// Piece by piece: the system's gathering write takes only whole pages of a
+// file opened unbuffered.
+OsError OsWritePieces(OsHandle H, const OsBytes* Pieces, std::size_t Count, std::size_t* Wrote) {
+  *Wrote = 0;
+  for (std::size_t I = 0; I < Count; ++I) {
+    std::size_t Done = 0;
+    OsError E = OsWrite(H, Pieces[I].Data, Pieces[I].Size, &Done);
+    *Wrote += Done;
+    if (E) return E;
+  }
+  return {};
+}
+
 OsError OsCutAt(OsHandle H, std::uint64_t Length) {
   FILE_END_OF_FILE_INFO End;
   End.EndOfFile.QuadPart = static_cast<LONGLONG>(Length);

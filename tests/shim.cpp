@@ -17,14 +17,16 @@
 //   eio:NAME:OFFSET  a read or write of NAME fails with EIO once the file's
 //                    offset is OFFSET or more, as a bad sector does, and one
 //                    before it stops short of OFFSET
-//   writes:LOG       each write to a file opened for writing is logged to LOG
-//                    as a line of the file's name and the bytes written
+//   writes:LOG       each write (or writev) to a file opened for writing is
+//                    logged to LOG as a line of the file's name and the bytes
+//                    written
 // Opens for reading are left alone, and so are creates but for pause, opened
 // and then.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,6 +227,11 @@ int OpenAt(int Dir, const char* Path, int Flags, mode_t Mode) {
   return Fd;
 }
 
+WriteFn RealWrite() {
+  static auto Real = reinterpret_cast<WriteFn>(::dlsym(RTLD_NEXT, "write"));
+  return Real;
+}
+
 }  // namespace
 
 // The four names the C library opens files by, each taking its mode only
@@ -244,7 +251,6 @@ TREVANT_SHIM_OPEN(openat, (int Dir, const char* Path, int Flags, ...), Dir)
 TREVANT_SHIM_OPEN(openat64, (int Dir, const char* Path, int Flags, ...), Dir)
 
 extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
-  static auto Real = reinterpret_cast<WriteFn>(::dlsym(RTLD_NEXT, "write"));
   if (Fd >= 0 && Fd == PausedFd && ::lseek(Fd, 0, SEEK_CUR) >= PauseAt()) MarkAndWait();
   if (IsFaulty(Fd)) {
     ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
@@ -254,8 +260,28 @@ extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
     }
     N = static_cast<size_t>(Short);
   }
-  ssize_t Wrote = Real(Fd, Buf, N);
-  if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, Real);
+  ssize_t Wrote = RealWrite()(Fd, Buf, N);
+  if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, RealWrite());
+  return Wrote;
+}
+
+// A gathering write is logged as one write; under a pause or an eio plan it
+// is made piece by piece through write, as far as the pieces land whole.
+extern "C" ssize_t writev(int Fd, const struct iovec* V, int N) {
+  using WritevFn = ssize_t (*)(int, const struct iovec*, int);
+  static auto Real = reinterpret_cast<WritevFn>(::dlsym(RTLD_NEXT, "writev"));
+  if ((Fd >= 0 && Fd == PausedFd) || IsFaulty(Fd)) {
+    ssize_t All = 0;
+    for (int I = 0; I < N; ++I) {
+      ssize_t Wrote = write(Fd, V[I].iov_base, V[I].iov_len);
+      if (Wrote < 0) return All > 0 ? All : -1;
+      All += Wrote;
+      if (static_cast<size_t>(Wrote) < V[I].iov_len) break;
+    }
+    return All;
+  }
+  ssize_t Wrote = Real(Fd, V, N);
+  if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, RealWrite());
   return Wrote;
 }
 

@@ -96,6 +96,14 @@ void TextOut::Send(const char* P, std::size_t N) {
   if (E) Raise(E, kOpWrite);
 }
 
+void TextOut::SendPieces(const OsBytes* Pieces, std::size_t N) {
+  std::size_t Wrote = 0;
+  const OsError E = OsWritePieces(h_, Pieces, N, &Wrote);
+  at_ += Wrote;
+  if (over_) OsSetBreakCutLength(at_);
+  if (E) Raise(E, kOpWrite);
+}
+
 // The buffer is filled to its last byte before it is written, a long S
 // across several fills: a file's writes are cut every cap_ bytes, whatever
 // pieces its bytes came in.
@@ -116,8 +124,27 @@ void TextOut::Write(std::string_view S) {
   if (immediate_) Flush();
 }
 
+// Each buffer's worth that the blocks complete goes to an owned file as one
+// write of what the buffer holds and of the blocks' bytes where they are,
+// uncopied: the writes the buffer would make, cut where it would cut them.
+// The rest waits in the buffer.
 void TextOut::Write(const BlockText& Bytes) {
-  Bytes.Pieces(0, Bytes.size(), [&](const char* P, std::size_t N) { Put({P, N}); });
+  constexpr std::size_t kMostPieces = 64;
+  std::size_t From = 0;
+  const std::size_t Size = Bytes.size();
+  if (owned_ && cap_ / BlockPool::kBlock + 2 <= kMostPieces) {
+    while (Size - From > cap_ - len_) {
+      OsBytes Pieces[kMostPieces];
+      std::size_t N = 0;
+      if (len_ > 0) Pieces[N++] = {buf_.get(), len_};
+      const std::size_t To = From + (cap_ - len_);
+      Bytes.Pieces(From, To, [&](const char* P, std::size_t Len) { Pieces[N++] = {P, Len}; });
+      From = To;
+      len_ = 0;
+      SendPieces(Pieces, N);
+    }
+  }
+  Bytes.Pieces(From, Size, [&](const char* P, std::size_t N) { Put({P, N}); });
   if (immediate_) Flush();
 }
 

@@ -55,7 +55,8 @@ class TextOut {
   void Write(std::string_view S);
   // Bytes a TextOut wrote to blocks for this file (AssignBlocks), written as
   // any Write: the writes this file takes are those it would take had its
-  // lines been written to it one by one.
+  // lines been written to it one by one, each a writev of the buffer's bytes
+  // and the blocks' rather than a copy into the buffer.
   void Write(const BlockText& Bytes);
   // A run of whole lines as a reader handed them out (TextIn's
   // TakeLinesNotLedBy), read as text of Ends, each written with this file's
@@ -70,6 +71,7 @@ class TextOut {
   void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
   void Put(std::string_view S);
   void Send(const char* P, std::size_t N);
+  void SendPieces(const OsBytes* Pieces, std::size_t N);  // to the owned file
   void Raise(OsError E, IoOp Op);
   OsError Cut();
 
