@@ -25,6 +25,7 @@ OsError TextOut::Cut() {
 
 void TextOut::Raise(OsError E, IoOp Op) {
   len_ = 0;
+  tail_ = nullptr;
   Cut();
   throw RunErrorAt(E, unit_, Op);
 }
@@ -37,6 +38,7 @@ void TextOut::Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlus
   immediate_ = Immediate;
   line_flush_ = LineFlush;
   blocks_ = nullptr;
+  tail_ = nullptr;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(cap_);
 }
 
@@ -108,6 +110,7 @@ void TextOut::SendPieces(const OsBytes* Pieces, std::size_t N) {
 // across several fills: a file's writes are cut every cap_ bytes, whatever
 // pieces its bytes came in.
 void TextOut::Put(std::string_view S) {
+  TakeTail();
   while (S.size() > cap_ - len_) {
     const std::size_t Room = cap_ - len_;
     std::memcpy(buf_.get() + len_, S.data(), Room);
@@ -127,9 +130,11 @@ void TextOut::Write(std::string_view S) {
 // Each buffer's worth that the blocks complete goes to an owned file as one
 // write of what the buffer holds and of the blocks' bytes where they are,
 // uncopied: the writes the buffer would make, cut where it would cut them.
-// The rest waits in the buffer.
+// The rest stays in the blocks as the buffer's tail, and goes out with the
+// buffer at its next write, unless something else is written first: then it
+// is copied into the buffer after all.
 void TextOut::Write(const BlockText& Bytes) {
-  constexpr std::size_t kMostPieces = 64;
+  TakeTail();
   std::size_t From = 0;
   const std::size_t Size = Bytes.size();
   if (owned_ && cap_ / BlockPool::kBlock + 2 <= kMostPieces) {
@@ -143,9 +148,19 @@ void TextOut::Write(const BlockText& Bytes) {
       len_ = 0;
       SendPieces(Pieces, N);
     }
+    if (From < Size) {
+      tail_ = &Bytes;
+      tail_from_ = From;
+    }
+    return;
   }
   Bytes.Pieces(From, Size, [&](const char* P, std::size_t N) { Put({P, N}); });
   if (immediate_) Flush();
+}
+
+void TextOut::CopyTail() {
+  const BlockText* T = std::exchange(tail_, nullptr);
+  T->Pieces(tail_from_, T->size(), [&](const char* P, std::size_t N) { Put({P, N}); });
 }
 
 void TextOut::WriteLines(std::string_view Run, LineEnds Ends) {
@@ -176,6 +191,7 @@ void TextOut::WriteLines(std::string_view Run, LineEnds Ends) {
 }
 
 void TextOut::WriteLn(std::string_view S) {
+  TakeTail();
   const bool Dos = ends_ == LineEnds::kDos;
   if (S.size() + 2 <= cap_ - len_) {  // the common case: one copy, no checks between
     if (!S.empty()) std::memcpy(buf_.get() + len_, S.data(), S.size());
@@ -190,6 +206,18 @@ void TextOut::WriteLn(std::string_view S) {
 }
 
 void TextOut::Flush() {
+  if (tail_ != nullptr) {
+    OsBytes Pieces[kMostPieces];
+    std::size_t N = 0;
+    if (len_ > 0) Pieces[N++] = {buf_.get(), len_};
+    tail_->Pieces(tail_from_, tail_->size(), [&](const char* P, std::size_t Len) {
+      Pieces[N++] = {P, Len};
+    });
+    tail_ = nullptr;
+    len_ = 0;
+    SendPieces(Pieces, N);
+    return;
+  }
   if (len_ == 0) return;
   std::size_t N = len_;
   len_ = 0;

@@ -56,7 +56,8 @@ class TextOut {
   // Bytes a TextOut wrote to blocks for this file (AssignBlocks), written as
   // any Write: the writes this file takes are those it would take had its
   // lines been written to it one by one, each a writev of the buffer's bytes
-  // and the blocks' rather than a copy into the buffer.
+  // and the blocks' rather than a copy into the buffer. Bytes must last until
+  // the next call on this file: its last bytes may still be in it.
   void Write(const BlockText& Bytes);
   // A run of whole lines as a reader handed them out (TextIn's
   // TakeLinesNotLedBy), read as text of Ends, each written with this file's
@@ -72,6 +73,10 @@ class TextOut {
   void Put(std::string_view S);
   void Send(const char* P, std::size_t N);
   void SendPieces(const OsBytes* Pieces, std::size_t N);  // to the owned file
+  void TakeTail() {
+    if (tail_ != nullptr) CopyTail();
+  }
+  void CopyTail();
   void Raise(OsError E, IoOp Op);
   OsError Cut();
 
@@ -90,6 +95,12 @@ class TextOut {
   bool nowhere_ = false;     // everything written is dropped
   std::unique_ptr<char[]> buf_;
   std::size_t len_ = 0;
+  // The last bytes of a BlockText written, still in its blocks: the buffer's
+  // tail, after its len_ bytes, which the caller's text outlives until the
+  // next call (Close, or another Write) takes it.
+  const BlockText* tail_ = nullptr;
+  std::size_t tail_from_ = 0;
+  static constexpr std::size_t kMostPieces = 64;
   std::uint64_t at_ = 0;   // the bytes written to the owned file
   std::uint64_t had_ = 0;  // the length of the file written over
   bool over_ = false;      // a file written over, not cut yet
