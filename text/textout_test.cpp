@@ -6,6 +6,7 @@
 
 #include "lib/runerror.h"
 #include "tests/testkit.h"
+#include "text/blocktext.h"
 
 TEST(TextOut, EndsEveryLineWithCrLfAndKeepsLongLines) {
   TempDir Dir;
@@ -62,5 +63,39 @@ TEST(TextOut, FailuresRaiseTheDosNumberWithUnitAndOperation) {
     EXPECT_EQ(E.Code, 162);
     EXPECT_EQ(E.Unit, kDocUnit);
     EXPECT_EQ(E.Op, kOpWrite);
+  }
+}
+
+// Prepared blocks go out uncopied, their last bytes with the buffer's next
+// write, among lines written before and after them, at buffer sizes smaller
+// and larger than a block; a file written over is cut to what was written.
+TEST(TextOut, BlocksAndLinesLandInTheirOrderAndCutAnOldFile) {
+  BlockPool Pool(64);
+  BlockText Long, Short;
+  Long.Use(&Pool);
+  Short.Use(&Pool);
+  std::string LongBytes;
+  for (int I = 0; I < 3000; ++I) LongBytes += std::to_string(I * 7919 % 10007) + ",";
+  ASSERT_TRUE(Long.Append(LongBytes.data(), LongBytes.size()));
+  ASSERT_TRUE(Short.Append("short", 5));
+  const std::string Expected = "head\r\n" + LongBytes + "short" + "short" + "mid\r\n" + LongBytes;
+  for (std::size_t Cap : {1000u, 20000u, 40000u}) {
+    for (const std::string& Old : {std::string(), std::string(100000, 'o')}) {
+      TempDir Dir;
+      const std::string Path = Dir / "out";
+      WriteFile(Path, Old);
+      OsOpenedFile F = OsCreateOver(OsFolder(), Path, OsLookUp(OsFolder(), Path).Stamp.Id);
+      ASSERT_FALSE(F.Error);
+      TextOut Out(kDocUnit, Cap);
+      Out.Open(std::move(F.File), F.Stamp.Size);
+      Out.WriteLn("head");
+      Out.Write(Long);
+      Out.Write(Short);
+      Out.Write(Short);
+      Out.WriteLn("mid");
+      Out.Write(Long);
+      Out.Close();
+      EXPECT_TRUE(ReadFile(Path) == Expected) << Cap << " " << Old.size();
+    }
   }
 }
