@@ -18,10 +18,17 @@ constexpr char kCtrlZ = 0x1A;
 // watched bytes, the bytes after which a lead may follow (a space, a CR or an
 // LF), or the LFs and spaces apart where leads are found exactly, and whether
 // the word holds a Ctrl-Z.
+// With line ends counted, Other holds the line-end byte that does not end a
+// line: the LFs in DOS text, the CRs in Unix text.
 struct WordMasks {
-  std::uint64_t Cr = 0, Watched = 0, Gap = 0, Lf = 0, Sp = 0;
+  std::uint64_t Cr = 0, Watched = 0, Gap = 0, Lf = 0, Sp = 0, Other = 0;
   bool CtrlZ = false;
 };
+
+// The other line-end byte of B, which Other holds.
+constexpr char OtherOf(LineEndBytes B) {
+  return B.End == '\r' ? '\n' : '\r';
+}
 // The masks of a word whose LFs and spaces apart are left zero (only Gap
 // holds them): a type of its own, which the exact pass refuses.
 struct GapWordMasks : WordMasks {};
@@ -30,12 +37,13 @@ struct GapWordMasks : WordMasks {};
 // the Ctrl-Z. Returns where it stopped.
 std::size_t MaskTail(const char* P, std::size_t Len, const WatchedBytes& W, LineEndBytes B,
                      WordMasks& M) {
-  const char kCr = B.End, kLf = B.After;
+  const char kCr = B.End, kLf = B.After, kOther = OtherOf(B);
   M = WordMasks();
   std::size_t J = 0;
   for (; J < Len && P[J] != kCtrlZ; ++J) {
     char C = P[J];
     M.Cr |= static_cast<std::uint64_t>(C == kCr) << J;
+    M.Other |= static_cast<std::uint64_t>(C == kOther) << J;
     M.Gap |= static_cast<std::uint64_t>(C == kCr || C == kLf || C == kSpace) << J;
     M.Lf |= static_cast<std::uint64_t>(C == kLf) << J;
     M.Sp |= static_cast<std::uint64_t>(C == kSpace) << J;
@@ -59,10 +67,12 @@ bool LeadsItsLine(const char* Buf, std::size_t P, LineEndBytes B) {
   return Before == kCr || (Before == kLf && (P == 1 || Buf[P - 2] == kCr));
 }
 
+template <bool Count>
 GapWordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
 #if defined(__SSE2__)
   GapWordMasks M;
   const __m128i Cr = _mm_set1_epi8(B.End), Lf = _mm_set1_epi8(B.After), Sp = _mm_set1_epi8(kSpace);
+  const __m128i Other = _mm_set1_epi8(OtherOf(B));
   const __m128i Z = _mm_set1_epi8(kCtrlZ);
   const __m128i W0 = _mm_set1_epi8(W[0]), W1 = _mm_set1_epi8(W[1]), W2 = _mm_set1_epi8(W[2]),
                 W3 = _mm_set1_epi8(W[3]);
@@ -74,6 +84,7 @@ GapWordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
     __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Q));
     __m128i IsCr = _mm_cmpeq_epi8(X, Cr);
     M.Cr |= Bits(IsCr) << (16 * Q);
+    if constexpr (Count) M.Other |= Bits(_mm_cmpeq_epi8(X, Other)) << (16 * Q);
     __m128i Gap = _mm_or_si128(IsCr, _mm_or_si128(_mm_cmpeq_epi8(X, Lf), _mm_cmpeq_epi8(X, Sp)));
     M.Gap |= Bits(Gap) << (16 * Q);
     __m128i Watched = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, W0), _mm_cmpeq_epi8(X, W1)),
@@ -99,15 +110,31 @@ GapWordMasks MaskWord(const char* P, const WatchedBytes& W, LineEndBytes B) {
 // starts (after a CR, or after the LF right after it), and from each start
 // that is a space, an addition carries over the run of spaces to the byte
 // after it; for bytes that begin many words, as letters do.
-template <bool Exact, class MaskFn>
+//
+// With Counted, the pass also counts the line-end bytes of what it marks, as
+// a count byte by byte would (Pop counting a word's bits): the CRs, the LFs and the
+// LFs right after a CR, from the line ends and the Other masks.
+template <bool Exact, bool Counted, class MaskFn, class PopFn>
 TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N,
                                                   WatchedBytes Watch, LineEndBytes B,
-                                                  MaskFn MaskFull, LineMarks& Marks) {
+                                                  MaskFn MaskFull, LineMarks& Marks,
+                                                  LineEndCounts* Counts, PopFn Pop) {
   static_assert(!(Exact && std::is_same_v<decltype(MaskFull(Buf)), GapWordMasks>),
                 "the exact pass needs the LF and space masks of every word");
   std::uint64_t* CrOut = Marks.Cr;
   std::uint16_t* LedAt = Marks.LedAt;
   std::size_t Count = 0;
+  const bool Dos = B.End == '\r';
+  std::size_t Crs = 0, Lfs = 0, CrLfs = 0;
+  std::uint64_t LastCr = 0;  // the last byte of the word before a CR
+  auto Tally = [&](const WordMasks& M, std::uint64_t Valid) {
+    const std::uint64_t Ends = M.Cr & Valid, Other = M.Other & Valid;
+    const std::uint64_t CrBits = Dos ? Ends : Other, LfBits = Dos ? Other : Ends;
+    Crs += static_cast<std::size_t>(Pop(CrBits));
+    Lfs += static_cast<std::size_t>(Pop(LfBits));
+    CrLfs += static_cast<std::size_t>(Pop(LfBits & ((CrBits << 1) | LastCr)));
+    LastCr = CrBits >> 63;
+  };
   std::uint64_t GapBefore = 1;  // the buffer's start is as a line end
   // For Exact, from the word before: its last byte a CR (the buffer begins
   // as if after one), its last byte an LF that ends a line, a run of spaces
@@ -115,6 +142,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
   std::uint64_t CrBefore = 1, LfEndBefore = 0, RunBefore = 0;
   auto Put = [&](std::size_t W, const WordMasks& M, std::uint64_t Valid) {
     CrOut[W] = M.Cr;
+    if constexpr (Counted) Tally(M, Valid);
     std::uint64_t Candidates;
     if constexpr (Exact) {
       std::uint64_t AfterCr = (M.Cr << 1) | CrBefore;
@@ -156,6 +184,7 @@ TREVANT_ALWAYS_INLINE inline std::size_t MarkWith(const char* Buf, std::size_t N
     if (Stop < Len) End = W * 64 + Stop;
   }
   Marks.LedCount = Count;
+  if constexpr (Counted) *Counts = {Crs, Lfs, CrLfs};
   return End;
 }
 
@@ -177,10 +206,12 @@ bool WatchTable(const WatchedBytes& Watch, std::array<char, 16>& Table) {
 
 // With a table from WatchTable, or none when there is no such table; Exact
 // as for MarkWith.
-template <bool ByTable, bool Exact>
-TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
-                                  LineEndBytes B, const std::array<char, 16>& T, LineMarks& Out) {
+template <bool ByTable, bool Exact, bool Counted>
+TREVANT_AVX2_POPCNT std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes Watch,
+                                         LineEndBytes B, const std::array<char, 16>& T,
+                                         LineMarks& Out, LineEndCounts* Counts) {
   const __m256i Cr = _mm256_set1_epi8(B.End), Lf = _mm256_set1_epi8(B.After);
+  const __m256i Other = _mm256_set1_epi8(OtherOf(B));
   const __m256i Sp = _mm256_set1_epi8(kSpace), Z = _mm256_set1_epi8(kCtrlZ);
   const __m256i W0 = _mm256_set1_epi8(Watch[0]), W1 = _mm256_set1_epi8(Watch[1]);
   const __m256i W2 = _mm256_set1_epi8(Watch[2]), W3 = _mm256_set1_epi8(Watch[3]);
@@ -212,11 +243,15 @@ TREVANT_AVX2 std::size_t MarkAvx2(const char* Buf, std::size_t N, WatchedBytes W
       M.Gap = Join(Gap(X0, Cr0), Gap(X1, Cr1));
     }
     M.Watched = Join(Watched(X0), Watched(X1));
+    if constexpr (Counted)
+      M.Other = Join(_mm256_cmpeq_epi8(X0, Other), _mm256_cmpeq_epi8(X1, Other));
     __m256i AnyZ = _mm256_or_si256(_mm256_cmpeq_epi8(X0, Z), _mm256_cmpeq_epi8(X1, Z));
     M.CtrlZ = !_mm256_testz_si256(AnyZ, AnyZ);
     return M;
   };
-  return MarkWith<Exact>(Buf, N, Watch, B, MaskWordAvx2, Out);
+  return MarkWith<Exact, Counted>(Buf, N, Watch, B, MaskWordAvx2, Out, Counts,
+                                  [](std::uint64_t W)
+                                      TREVANT_AVX2_POPCNT { return __builtin_popcountll(W); });
 }
 
 // Letters begin many words, and so follow many spaces: their leads are
@@ -225,6 +260,18 @@ bool WatchesALetter(const WatchedBytes& Watch) {
   for (char B : Watch)
     if ((B >= 'A' && B <= 'Z') || (B >= 'a' && B <= 'z')) return true;
   return false;
+}
+
+template <bool Counted>
+std::size_t MarkAvx2Of(const char* Buf, std::size_t N, WatchedBytes Watch, LineEndBytes B,
+                       LineMarks& Out, LineEndCounts* Counts) {
+  std::array<char, 16> Table;
+  bool ByTable = WatchTable(Watch, Table);
+  if (WatchesALetter(Watch))
+    return ByTable ? MarkAvx2<true, true, Counted>(Buf, N, Watch, B, Table, Out, Counts)
+                   : MarkAvx2<false, true, Counted>(Buf, N, Watch, B, Table, Out, Counts);
+  return ByTable ? MarkAvx2<true, false, Counted>(Buf, N, Watch, B, Table, Out, Counts)
+                 : MarkAvx2<false, false, Counted>(Buf, N, Watch, B, Table, Out, Counts);
 }
 #endif
 
@@ -261,64 +308,26 @@ std::size_t CountMarks(const std::uint64_t* M, std::size_t From, std::size_t Bel
   return CountMarksWith(M, From, Below, CountBits);
 }
 
-// With SSE2: 16 bytes at a time, each count kept in bytes for up to 255
-// rounds and then summed into the totals; byte 0 and the tail one by one.
-LineEndCounts CountLineEnds(const char* Buf, std::size_t N) {
-  LineEndCounts C;
-  if (N == 0) return C;
-  C.Crs = Buf[0] == '\r';
-  C.Lfs = Buf[0] == '\n';
-  std::size_t I = 1;
-#if defined(__SSE2__)
-  const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Zero = _mm_setzero_si128();
-  auto Sum = [&](__m128i Acc) {
-    __m128i S = _mm_sad_epu8(Acc, Zero);
-    return static_cast<std::size_t>(_mm_cvtsi128_si64(S)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(S, S)));
-  };
-  while (I + 16 <= N) {
-    __m128i ACr = Zero, ALf = Zero, APair = Zero;
-    for (int Round = 0; Round < 255 && I + 16 <= N; ++Round, I += 16) {
-      __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Buf + I));
-      __m128i Before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Buf + I - 1));
-      __m128i IsCr = _mm_cmpeq_epi8(X, Cr), IsLf = _mm_cmpeq_epi8(X, Lf);
-      ACr = _mm_sub_epi8(ACr, IsCr);
-      ALf = _mm_sub_epi8(ALf, IsLf);
-      APair = _mm_sub_epi8(APair, _mm_and_si128(IsLf, _mm_cmpeq_epi8(Before, Cr)));
-    }
-    C.Crs += Sum(ACr);
-    C.Lfs += Sum(ALf);
-    C.CrLfs += Sum(APair);
-  }
-#endif
-  for (; I < N; ++I) {
-    C.Crs += Buf[I] == '\r';
-    C.Lfs += Buf[I] == '\n';
-    C.CrLfs += Buf[I] == '\n' && Buf[I - 1] == '\r';
-  }
-  return C;
-}
-
 std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
-                      LineEnds Ends) {
+                      LineEnds Ends, LineEndCounts* Counts) {
 #if defined(TREVANT_HAVE_AVX2_PATH)
-  if (HasAvx2()) {
+  if (HasAvx2() && HasPopcnt()) {
     const LineEndBytes B = BytesOf(Ends);
-    std::array<char, 16> Table;
-    bool ByTable = WatchTable(Watch, Table);
-    if (WatchesALetter(Watch))
-      return ByTable ? MarkAvx2<true, true>(Buf, N, Watch, B, Table, Out)
-                     : MarkAvx2<false, true>(Buf, N, Watch, B, Table, Out);
-    return ByTable ? MarkAvx2<true, false>(Buf, N, Watch, B, Table, Out)
-                   : MarkAvx2<false, false>(Buf, N, Watch, B, Table, Out);
+    return Counts != nullptr ? MarkAvx2Of<true>(Buf, N, Watch, B, Out, Counts)
+                             : MarkAvx2Of<false>(Buf, N, Watch, B, Out, Counts);
   }
 #endif
-  return MarkLinesBaseline(Buf, N, Watch, Out, Ends);
+  return MarkLinesBaseline(Buf, N, Watch, Out, Ends, Counts);
 }
 
 std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
-                              LineEnds Ends) {
+                              LineEnds Ends, LineEndCounts* Counts) {
   const LineEndBytes B = BytesOf(Ends);
-  return MarkWith<false>(
-      Buf, N, Watch, B, [&](const char* P) { return MaskWord(P, Watch, B); }, Out);
+  if (Counts != nullptr)
+    return MarkWith<false, true>(
+        Buf, N, Watch, B, [&](const char* P) { return MaskWord<true>(P, Watch, B); }, Out, Counts,
+        CountBits);
+  return MarkWith<false, false>(
+      Buf, N, Watch, B, [&](const char* P) { return MaskWord<false>(P, Watch, B); }, Out, Counts,
+      CountBits);
 }

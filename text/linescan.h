@@ -53,12 +53,11 @@ constexpr LineEndBytes BytesOf(LineEnds E) {
   return E == LineEnds::kDos ? LineEndBytes{'\r', '\n'} : LineEndBytes{'\n', 0x1A};
 }
 
-// The line-end bytes of Buf[0, N): its CRs, its LFs, and the LFs right after
-// a CR; what tells DOS text from Unix text.
+// The line-end bytes of a start of input: its CRs, its LFs, and the LFs
+// right after a CR; what tells DOS text from Unix text.
 struct LineEndCounts {
   std::size_t Crs = 0, Lfs = 0, CrLfs = 0;
 };
-LineEndCounts CountLineEnds(const char* Buf, std::size_t N);
 
 // The number of bits set in W, without a library call on a processor that
 // lacks an instruction for it.
@@ -86,13 +85,14 @@ struct LineMarks {
 // all other bits of the words clear; LedAt lists each watched byte that leads
 // its line, that is the first byte of the line that is neither a space nor,
 // in DOS text, the LF right after the CR before it. A line starts at 0 and
-// after each line end. Returns the position of that Ctrl-Z, or N. Uses the
-// widest vector instructions the processor has.
+// after each line end. Returns the position of that Ctrl-Z, or N. With
+// Counts, also counts the line-end bytes before that Ctrl-Z, in the same
+// pass. Uses the widest vector instructions the processor has.
 std::size_t MarkLines(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
-                      LineEnds Ends = LineEnds::kDos);
+                      LineEnds Ends = LineEnds::kDos, LineEndCounts* Counts = nullptr);
 
 // The same with the instructions every processor of the build's kind has.
 std::size_t MarkLinesBaseline(const char* Buf, std::size_t N, WatchedBytes Watch, LineMarks& Out,
-                              LineEnds Ends = LineEnds::kDos);
+                              LineEnds Ends = LineEnds::kDos, LineEndCounts* Counts = nullptr);
 
 #endif  // TREVANT_TEXT_LINESCAN_H_

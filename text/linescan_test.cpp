@@ -49,6 +49,23 @@ Marks Reference(const std::string& B, const WatchedBytes& Watch, LineEnds Ends) 
   return M;
 }
 
+// The line-end bytes of B before its first Ctrl-Z, counted one by one.
+LineEndCounts CountsOf(const std::string& B) {
+  LineEndCounts C;
+  for (std::size_t I = 0; I < B.size() && B[I] != '\x1A'; ++I) {
+    C.Crs += B[I] == '\r';
+    C.Lfs += B[I] == '\n';
+    C.CrLfs += I > 0 && B[I] == '\n' && B[I - 1] == '\r';
+  }
+  return C;
+}
+
+void ExpectCounts(const LineEndCounts& Got, const LineEndCounts& Want, std::size_t N) {
+  EXPECT_EQ(Got.Crs, Want.Crs) << N;
+  EXPECT_EQ(Got.Lfs, Want.Lfs) << N;
+  EXPECT_EQ(Got.CrLfs, Want.CrLfs) << N;
+}
+
 }  // namespace
 
 TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
@@ -63,11 +80,16 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
       const WatchedBytes& Watch = kWatchSets[Round % 4];
       const LineEnds Ends = Round % 3 == 0 ? LineEnds::kUnix : LineEnds::kDos;
       Marks Want = Reference(B, Watch, Ends);
+      // With the line ends counted in the same pass, or not.
       for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
+        const bool Counted = Round % 2 == 0;
+        LineEndCounts Counts;
         std::vector<std::uint64_t> Cr((N + 63) / 64, ~0ull);
         std::vector<std::uint16_t> LedAt(N + 1);
         LineMarks Out = {Cr.data(), LedAt.data()};
-        ASSERT_EQ(Mark(B.data(), N, Watch, Out, Ends), Want.CtrlZ) << N << ", " << Round;
+        ASSERT_EQ(Mark(B.data(), N, Watch, Out, Ends, Counted ? &Counts : nullptr), Want.CtrlZ)
+            << N << ", " << Round;
+        if (Counted) ExpectCounts(Counts, CountsOf(B), N);
         // Words past the Ctrl-Z are never looked at; those before it must match.
         for (std::size_t W = 0; W < Want.Cr.size() && W * 64 <= Want.CtrlZ; ++W) {
           ASSERT_EQ(Cr[W], Want.Cr[W]) << "word " << W << " of " << N << ", round " << Round;
@@ -79,30 +101,30 @@ TEST(MarkLines, MarksEveryLineEndAndLeadBeforeTheFirstCtrlZ) {
   }
 }
 
-// The counts that tell DOS from Unix text, against counting byte by byte, for
-// lengths around the vector width and past the 255 rounds of a byte count.
-TEST(CountLineEnds, CountsCrsLfsAndCrLfs) {
+// The counts that tell DOS from Unix text, made in the pass that marks the
+// lines, in either text, against counting byte by byte, for lengths around
+// the word and a whole buffer, with a CR LF across each word's end.
+TEST(MarkLines, CountsCrsLfsAndCrLfsInTheSamePass) {
   std::mt19937 Rng(11);
   const char Alphabet[] = {'a', '\r', '\n', '\r', '\n', ' '};
-  for (std::size_t N : {0, 1, 2, 15, 16, 17, 31, 33, 4080, 4096, 4097, 65536}) {
+  std::string All;
+  for (int I = 0; I < 32768; ++I) All += "\r\n";
+  std::vector<std::string> Inputs = {All, All.substr(1)};
+  for (std::size_t N : {0, 1, 2, 63, 64, 65, 4096, 4097, 65536}) {
     std::string B(N, 'a');
     for (char& C : B) C = Alphabet[Rng() % sizeof Alphabet];
-    LineEndCounts Want;
-    for (std::size_t I = 0; I < N; ++I) {
-      Want.Crs += B[I] == '\r';
-      Want.Lfs += B[I] == '\n';
-      Want.CrLfs += I > 0 && B[I] == '\n' && B[I - 1] == '\r';
-    }
-    LineEndCounts Got = CountLineEnds(B.data(), N);
-    EXPECT_EQ(Got.Crs, Want.Crs) << N;
-    EXPECT_EQ(Got.Lfs, Want.Lfs) << N;
-    EXPECT_EQ(Got.CrLfs, Want.CrLfs) << N;
+    Inputs.push_back(B);
   }
-  // All CR LF: every count at its largest for the byte counters.
-  std::string All;
-  for (int I = 0; I < 40000; ++I) All += "\r\n";
-  LineEndCounts Got = CountLineEnds(All.data(), All.size());
-  EXPECT_EQ(Got.Crs, 40000u);
-  EXPECT_EQ(Got.Lfs, 40000u);
-  EXPECT_EQ(Got.CrLfs, 40000u);
+  for (const std::string& B : Inputs) {
+    for (LineEnds Ends : {LineEnds::kDos, LineEnds::kUnix}) {
+      for (auto* Mark : {&MarkLines, &MarkLinesBaseline}) {
+        std::vector<std::uint64_t> Cr((B.size() + 63) / 64 + 1);
+        std::vector<std::uint16_t> LedAt(B.size() + 1);
+        LineMarks Out = {Cr.data(), LedAt.data()};
+        LineEndCounts Got;
+        Mark(B.data(), B.size(), kWatchSets[0], Out, Ends, &Got);
+        ExpectCounts(Got, CountsOf(B), B.size());
+      }
+    }
+  }
 }

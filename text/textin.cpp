@@ -116,11 +116,21 @@ std::size_t WithoutCr(const char* S, std::size_t N) {
   return N - (N > 0 && S[N - 1] == '\r');
 }
 
-// How the lines of Buf[0, N), the start of a file up to any Ctrl-Z, end:
-// the lone LFs are the LFs less those right after a CR.
-LineEnds EndsOf(const char* Buf, std::size_t N) {
-  LineEndCounts C = CountLineEnds(Buf, N);
+// How the lines of a file end, told from the counts of its start up to any
+// Ctrl-Z: the lone LFs are the LFs less those right after a CR.
+LineEnds EndsOf(const LineEndCounts& C) {
   return C.Lfs - C.CrLfs > C.Crs ? LineEnds::kUnix : LineEnds::kDos;
+}
+
+// The likely line ends of Buf[0, N), from its first LF: Unix text when no CR
+// comes right before it. A file's first buffer is marked in these and its
+// line ends counted in the same pass; only when the counts tell otherwise is
+// it marked again.
+LineEnds LikelyEndsOf(const char* Buf, std::size_t N) {
+  const void* Lf = std::memchr(Buf, '\n', N);
+  if (Lf == nullptr) return LineEnds::kDos;
+  const std::size_t At = static_cast<std::size_t>(static_cast<const char*>(Lf) - Buf);
+  return At > 0 && Buf[At - 1] == '\r' ? LineEnds::kDos : LineEnds::kUnix;
 }
 
 }  // namespace
@@ -213,17 +223,23 @@ bool TextIn::Fill() {
     ended_ = true;
     return false;
   }
-  if (reads_ == 0) {
-    const void* CtrlZ = std::memchr(buf_.get(), 0x1A, Got);
-    std::size_t Input =
-        CtrlZ ? static_cast<std::size_t>(static_cast<const char*>(CtrlZ) - buf_.get()) : Got;
-    ends_ = EndsOf(buf_.get(), Input);
-    eol_ = BytesOf(ends_);
-  }
-  ++reads_;
   // Nothing after a Ctrl-Z is ever part of the input.
   end_ = Got;
-  Mark(0);
+  if (reads_ == 0) {
+    ends_ = LikelyEndsOf(buf_.get(), Got);
+    eol_ = BytesOf(ends_);
+    LineEndCounts Counts;
+    Mark(0, &Counts);
+    if (const LineEnds Told = EndsOf(Counts); Told != ends_) {
+      ends_ = Told;
+      eol_ = BytesOf(ends_);
+      end_ = Got;
+      Mark(0);
+    }
+  } else {
+    Mark(0);
+  }
+  ++reads_;
   if (end_ < Got) ended_ = true;
   Got = end_;
   if (reads_ == 1 && ends_ == LineEnds::kDos) {
@@ -240,11 +256,11 @@ bool TextIn::Fill() {
 // The marks from From on, a multiple of 64: the CR words and the list of led
 // lines, for the watched bytes; the list is right from the first line start
 // after From on. A Ctrl-Z cuts end_ short.
-void TextIn::Mark(std::size_t From) {
+void TextIn::Mark(std::size_t From, LineEndCounts* Counts) {
   LineMarks Marks = {cr_.get() + From / 64, led_at_.get(), 0, From};
   listed_ = watch_;
   listed_covers_[0] = listed_covers_[1] = 0;
-  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks, ends_);
+  end_ = From + MarkLines(buf_.get() + From, end_ - From, listed_, Marks, ends_, Counts);
   led_count_ = Marks.LedCount;
   led_next_ = 0;
   cr_[(end_ + 63) / 64] = 0;

@@ -91,7 +91,7 @@ class TextIn {
   std::size_t WholeRunEnd(std::size_t Last) const;    // see textin.cpp
   std::size_t PassLineEnd(std::size_t Cr);            // where the line after the CR at Cr starts
   void Seek(std::size_t Pos);                         // pos_ and the cursor over the CR marks
-  void Mark(std::size_t From);                        // see textin.cpp
+  void Mark(std::size_t From, LineEndCounts* Counts = nullptr);  // see textin.cpp
   void Raise(OsError E, IoOp Op);
 
   FileUnit unit_;

@@ -110,7 +110,6 @@ void TextOut::SendPieces(const OsBytes* Pieces, std::size_t N) {
 // across several fills: a file's writes are cut every cap_ bytes, whatever
 // pieces its bytes came in.
 void TextOut::Put(std::string_view S) {
-  TakeTail();
   while (S.size() > cap_ - len_) {
     const std::size_t Room = cap_ - len_;
     std::memcpy(buf_.get() + len_, S.data(), Room);
@@ -123,6 +122,7 @@ void TextOut::Put(std::string_view S) {
 }
 
 void TextOut::Write(std::string_view S) {
+  TakeTail();
   Put(S);
   if (immediate_) Flush();
 }
@@ -164,6 +164,7 @@ void TextOut::CopyTail() {
 }
 
 void TextOut::WriteLines(std::string_view Run, LineEnds Ends) {
+  TakeTail();
   if (ends_ == LineEnds::kUnix) {
     // Every line end of the run that is a CR LF goes as its LF; a lone LF
     // (a line end of Unix text, or a byte in a line of DOS text) stays.

@@ -70,7 +70,7 @@ class TextOut {
 
  private:
   void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
-  void Put(std::string_view S);
+  void Put(std::string_view S);  // after the tail is taken
   void Send(const char* P, std::size_t N);
   void SendPieces(const OsBytes* Pieces, std::size_t N);  // to the owned file
   void TakeTail() {

@@ -20,6 +20,7 @@ inline bool HasAvx2() {
 
 // The population count instruction, which the build's baseline lacks.
 #define TREVANT_POPCNT __attribute__((target("popcnt")))
+#define TREVANT_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
 inline bool HasPopcnt() {
   static const bool Has = __builtin_cpu_supports("popcnt");
   return Has;
