@@ -12,9 +12,12 @@
 //
 // A file is DOS text or Unix text, told once from its first 64 KiB (EndsOf):
 // DOS lines end at CR (an LF right after it belongs to the line end), Unix
-// lines at LF. Below, the byte that ends a line is called its "CR" whichever
-// it is (eol_.End; eol_.After is the byte that may follow it and belongs to
-// the line end, LF in DOS text and CR before the LF in Unix text).
+// lines at LF. Its line-end bytes are counted in the pass that marks the
+// first buffer in the ends its first LF shows (LikelyEndsOf); a buffer whose
+// counts tell the other ends is marked again. Below, the byte that ends a
+// line is called its "CR" whichever it is (eol_.End; eol_.After is the byte
+// that may follow it and belongs to the line end, LF in DOS text and CR
+// before the LF in Unix text).
 //
 // The file is read 64 KiB at a time into buf_. One pass over each buffer
 // (MarkLines) leaves beside it a bit array cr_, a bit per byte marking every
