@@ -163,9 +163,9 @@ Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
   if (!dest_.Entered()) {
     if (Skip K = dest_.Make(); K != Skip::kNone) return K;
   }
-  // From the create (which may empty a file there) until the file is closed,
-  // a break says that the file is incomplete: the line is set first, since a
-  // break may come the moment the create returns.
+  // From the create (which may open a file there to write it over) until the
+  // file is closed, a break says that the file is incomplete: the line is set
+  // first, since a break may come the moment the create returns.
   OsSetBreakNote(BreakLine(run_.Place.Dest, said_));
   OsOpenedFile D = OsCreateNew(dest_.Folder(), OutFile);
   if (D.Taken) {
