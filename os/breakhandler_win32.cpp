@@ -17,7 +17,8 @@ namespace {
 BOOL WINAPI OnBreak(DWORD Event) {
   if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT) return FALSE;
   if (const BreakCut Cut = OsTakeBreakCut(); Cut.File != kNoHandle) OsCutAt(Cut.File, Cut.Length);
-  if (const std::string_view Note = OsTakeBreakNote(); !Note.empty()) OsSayOnStderr(Note);
+  if (const std::string_view Note = OsTakeBreakNote(); !Note.empty())
+    OsSayOnStderr(Note, OsBreakNoteIsUnixText());
   ::TerminateProcess(::GetCurrentProcess(), exitcode::kBreak);
   return TRUE;
 }

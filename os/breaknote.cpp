@@ -16,6 +16,7 @@ constexpr std::size_t kNoteBytes = 8192;
 struct Note {
   char Bytes[kNoteBytes];
   std::size_t Size;
+  bool UnixText;
 };
 Note Notes[2];
 std::atomic<int> Current{-1};  // the note a break says, or none
@@ -35,12 +36,13 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 }  // namespace
 
-void OsSetBreakNote(std::string_view Line) {
+void OsSetBreakNote(std::string_view Line, bool UnixText) {
   if (Breaking.load()) return;
   const int Next = 1 - Last;
   Note& N = Notes[Next];
   N.Size = std::min(Line.size(), kNoteBytes);
   std::memcpy(N.Bytes, Line.data(), N.Size);
+  N.UnixText = UnixText;
   Current.store(Next);
   Last = Next;
 }
@@ -54,6 +56,11 @@ std::string_view OsTakeBreakNote() {
   const int C = Current.load();
   if (C < 0) return {};
   return std::string_view(Notes[C].Bytes, Notes[C].Size);
+}
+
+bool OsBreakNoteIsUnixText() {
+  const int C = Current.load();
+  return C >= 0 && Notes[C].UnixText;
 }
 
 void OsSetBreakCut(OsHandle H) {

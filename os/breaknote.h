@@ -12,13 +12,17 @@
 
 #include "os/osfile.h"
 
-// Line is copied into a fixed buffer (cut to its size); for the run's thread.
-void OsSetBreakNote(std::string_view Line);
+// Line is copied into a fixed buffer (cut to its size), to be said with the
+// line end of the run's standard error (Unix text or not, as OsSayOnStderr
+// takes it); for the run's thread.
+void OsSetBreakNote(std::string_view Line, bool UnixText);
 void OsClearBreakNote();
 
 // For the break handler only: the line set now, or an empty one. No line is
 // set from then on, so its bytes stay as they are while the handler writes them.
 std::string_view OsTakeBreakNote();
+// For the break handler, after OsTakeBreakNote: whether that line is said in Unix text.
+bool OsBreakNoteIsUnixText();
 
 // The file open on H is being written over: until it is cleared, a break cuts
 // it to the length last set, so that no old byte stays after the new ones.

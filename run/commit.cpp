@@ -166,7 +166,7 @@ Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
   // From the create (which may open a file there to write it over) until the
   // file is closed, a break says that the file is incomplete: the line is set
   // first, since a break may come the moment the create returns.
-  OsSetBreakNote(BreakLine(run_.Place.Dest, said_));
+  OsSetBreakNote(BreakLine(run_.Place.Dest, said_), run_.Options.Text == LineEnds::kUnix);
   OsOpenedFile D = OsCreateNew(dest_.Folder(), OutFile);
   if (D.Taken) {
     NameInfo I = OsLookUp(dest_.Folder(), OutFile);

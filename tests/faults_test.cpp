@@ -350,7 +350,9 @@ TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
     // Standard output held the run between two files: none is incomplete.
     // (Under Wine a full pipe may not hold the writer at once, so the break
     // can come while a file is written; that case has tests of its own.)
-    if (!WindowsSide()) EXPECT_EQ(WithoutSanitizerReport(R.err), "") << ParentIgnores;
+    if (!WindowsSide()) {
+      EXPECT_EQ(WithoutSanitizerReport(R.err), "") << ParentIgnores;
+    }
     // The files of every finished progress line were closed before the break
     // and keep their content.
     std::size_t Lines = 0;
