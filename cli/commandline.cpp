@@ -5,7 +5,8 @@
 namespace {
 
 constexpr std::string_view kOutputWord = "--output", kTextWord = "--text",
-                           kIncludeDirWord = "--include-dir";
+                           kIncludeDirWord = "--include-dir", kFormatWord = "--format",
+                           kFromWord = "--from", kIndexWord = "--index";
 
 bool Wrong(CommandLine& C, CommandLine::Problem P, std::string_view Word) {
   C.What = CommandLine::kError;
@@ -42,6 +43,37 @@ bool TakeText(CommandLine& C, std::string_view Text) {
   return true;
 }
 
+bool TakeFormat(CommandLine& C, std::string_view Format) {
+  if (Format == "int") {
+    C.Markdown = false;
+  } else if (Format == "markdown") {
+    C.Markdown = true;
+  } else {
+    return Wrong(C, CommandLine::kBadFormat, Format);
+  }
+  return true;
+}
+
+bool TakeFrom(CommandLine& C, std::string_view Page) {
+  if (Page.empty()) return Wrong(C, CommandLine::kNeedsCodePage, kFromWord);
+  C.From = Page;
+  return true;
+}
+
+bool TakeIndex(CommandLine& C, std::string_view File) {
+  if (File.empty()) return Wrong(C, CommandLine::kNeedsIndexFile, kIndexWord);
+  C.Index = true;
+  C.IndexFile = File;
+  return true;
+}
+
+// The value of the long option Long in W, when W is Long=VALUE.
+bool ValueOf(std::string_view W, std::string_view Long, std::string_view& Value) {
+  if (!W.starts_with(Long) || W.size() <= Long.size() || W[Long.size()] != '=') return false;
+  Value = W.substr(Long.size() + 1);
+  return true;
+}
+
 // Takes the option word Words[I], and the word after it when the option's
 // value is that word (I then names it); false, with the problem in C, when
 // the word is no option or its value is missing or wrong.
@@ -65,6 +97,13 @@ bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, Command
     if (W == kTextWord) return TakeText(C, Next());
     if (W.starts_with(kTextWord) && W[kTextWord.size()] == '=')
       return TakeText(C, W.substr(kTextWord.size() + 1));
+    std::string_view Value;
+    if (W == kFormatWord) return TakeFormat(C, Next());
+    if (ValueOf(W, kFormatWord, Value)) return TakeFormat(C, Value);
+    if (W == kFromWord) return TakeFrom(C, Next());
+    if (ValueOf(W, kFromWord, Value)) return TakeFrom(C, Value);
+    if (W == kIndexWord) return C.Index = true;
+    if (ValueOf(W, kIndexWord, Value)) return TakeIndex(C, Value);
     return Wrong(C, CommandLine::kUnknownOption, W);
   }
   // Letters together: -o and -I take the rest of the word, or else the next word.
@@ -116,6 +155,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
     if (W.size() < 2 || W[0] != '-') break;
     if (!TakeOption(Words, I, C)) return C;
   }
+  if (C.Markdown) C.Form = DocForm::kMarkdown;
   C.Specs = Words.subspan(I);
   if (!C.Specs.empty()) C.What = CommandLine::kRun;
   return C;

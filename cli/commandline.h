@@ -3,7 +3,8 @@
 // Windows), which before the first specification is refused as --help is. Before the first file
 // specification and before --, every word that begins with - and is longer than one byte is an
 // option (-r, -q, -s, -i, letters together as -rqs, their long forms, -o DIR,
-// --output=DIR, -I DIR, --include-dir=DIR, --text=dos|unix), and any other
+// --output=DIR, -I DIR, --include-dir=DIR, --text=dos|unix,
+// --format=int|markdown, --from=CODEPAGE, --index[=FILE]), and any other
 // such word is an error; --
 // ends the options and is dropped; every later word is a file specification,
 // in the order given. No specification: the usage.
@@ -21,7 +22,18 @@
 struct CommandLine {
   enum Kind { kHelp, kVersion, kUsage, kRun, kError };
   // What is wrong with a command line of kError, and the word it is about.
-  enum Problem { kNone, kUnknownOption, kNeedsFolder, kNeedsIncludeFolder, kBadText, kNotAlone };
+  enum Problem {
+    kNone,
+    kUnknownOption,
+    kNeedsFolder,
+    kNeedsIncludeFolder,
+    kBadText,
+    kNotAlone,
+    kBadFormat,
+    kNeedsCodePage,
+    kNeedsIndexFile,
+    kUnknownCodePage,  // said by the run, which asks the system
+  };
 
   Kind What = kUsage;
   bool Recursive = false;  // -r: each specification's folder and every folder below it
@@ -37,6 +49,15 @@ struct CommandLine {
   // documentation files (DOS text or Unix text).
   LineEnds Text = LineEnds::kDos;
   DocForm Form = DocForm::kDosText;
+  // --format=markdown: the documentation files are Markdown (Form says so).
+  bool Markdown = false;
+  // --from: the code page the sources are written in, converted to UTF-8 in
+  // the forms that are UTF-8; empty when not given.
+  std::string_view From;
+  // --index[=FILE]: a Markdown page listing what the run documented, in
+  // IndexFile when one is named, else INDEX.md in the documentation root.
+  bool Index = false;
+  std::string_view IndexFile;
   Problem Wrong = kNone;
   std::string_view WrongWord;
   std::span<const std::string_view> Specs;  // the words given from the first specification on

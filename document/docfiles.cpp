@@ -21,7 +21,8 @@ std::string Compared(std::string_view Name, bool Fold) {
 
 // A match whose documentation file's name is refused by the name alone is
 // never written, so it has none.
-void DocFiles::Collect(const Listing& L, const OsFolder& Root, const FileId& RootId) {
+void DocFiles::Collect(const Listing& L, const OsFolder& Root, const FileId& RootId,
+                       std::string_view Extension) {
   listing_ = &L;
   root_ = &Root;
   root_id_ = RootId;
@@ -30,7 +31,7 @@ void DocFiles::Collect(const Listing& L, const OsFolder& Root, const FileId& Roo
   entries_.reserve(L.Names.size());
   for (std::uint32_t F = 0; F < L.Folders.size(); ++F) {
     for (std::size_t I = L.Folders[F].First; I < L.Folders[F].End; ++I) {
-      std::string Doc = DocNameOf(L.Names[I]);
+      std::string Doc = DocNameOf(L.Names[I], Extension);
       if (NameSkip(Doc) == Skip::kNone) entries_.push_back({Compared(Doc, fold_), F});
     }
   }

@@ -20,7 +20,8 @@ class DocFiles {
   // The documentation files of the matches of L, whose documentation folders
   // are at the listed folders' paths below Root (identity RootId). L and
   // Root must outlast the value.
-  void Collect(const Listing& L, const OsFolder& Root, const FileId& RootId);
+  void Collect(const Listing& L, const OsFolder& Root, const FileId& RootId,
+               std::string_view Extension = ".INT");
   // True when Name in the folder In is the documentation file of a match: In
   // is the documentation folder of a listed folder that has a match of that
   // documentation name (names compared as the file system compares them).

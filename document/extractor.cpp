@@ -253,6 +253,7 @@ void Document(Lines& FI, DocSink& To, std::size_t HoldLimit, Extracted& E) {
     if (State == InBlock::kNo) {
       if (OpensBlock(T2)) {
         State = InBlock::kComment;
+        ++E.Blocks;
         To.StartBlock(FI.LineNumber(), T);
       } else {
         NoteTabLed(Number, T2, kOutsideBlockWords, E);
@@ -305,6 +306,7 @@ void Document(Lines& FI, DocSink& To, std::size_t HoldLimit, Extracted& E) {
     if (!Inside) {
       if (OpensBlock(L2)) {
         Inside = true;
+        ++E.Blocks;
         To.StartBlock(P.Number, P.Bytes);
       } else {
         NoteTabLed(Its, L2, kOutsideBlockWords, E);

@@ -34,17 +34,16 @@ inline std::int32_t AddWrapping(std::int32_t A, std::int32_t B) {
 bool OpensBlock(std::string_view T);
 
 // What one unit gave: the number of [FUNCTION] marker lines in its
-// implementation part, whether its IMPLEMENTATION line was found, whether
-// its heading says it is a program or a library (lib/heading), whether its
-// last documentation block was left open at the end of the input, and where
-// each block that no -*) line closes ended (the line where its comment
-// ends); the lines written that were longer than 255 bytes and cut (how
-// many, the first one's number); and the lines that a tab leads and that
-// would otherwise be a keyword or delimiter line the phase looks for (how
-// many, the first one's number and word), which a reader of the file might
-// not expect.
+// implementation part and of its documentation blocks, whether its IMPLEMENTATION line was found,
+// whether its heading says it is a program or a library (lib/heading), whether its last
+// documentation block was left open at the end of the input, and where each block that no -*) line
+// closes ended (the line where its comment ends); the lines written that were longer than 255 bytes
+// and cut (how many, the first one's number); and the lines that a tab leads and that would
+// otherwise be a keyword or delimiter line the phase looks for (how many, the first one's number
+// and word), which a reader of the file might not expect.
 struct Extracted {
   std::int32_t ThisFuncs = 0;
+  std::size_t Blocks = 0;  // the documentation blocks said
   bool FoundImp = false;
   bool ProgramOrLibrary = false;
   bool InComment = false;

@@ -13,6 +13,7 @@
 
 #include "document/extractor.h"
 #include "document/includes.h"
+#include "document/markdownsink.h"
 #include "document/textsink.h"
 #include "lib/runerror.h"
 #include "os/osfile.h"
@@ -24,6 +25,16 @@
 // writes a file read by the run itself takes.
 inline constexpr std::size_t kDocBuffer = 256 * 1024;
 
+// The writers of the run's form: the form; for Markdown its writer, held
+// between files, and where the file's links go; and, when set, the code
+// page the sources' text is converted from in the forms that are UTF-8.
+struct DocWriters {
+  DocForm Form = DocForm::kDosText;
+  MarkdownSink* Markdown = nullptr;
+  const MarkdownPlace* Where = nullptr;
+  OsCodePage* From = nullptr;
+};
+
 struct SourceOutcome {
   OsError OpenError;                  // the source could not be opened: nothing else is set
   FileStamp Stamp;                    // the file read
@@ -32,17 +43,20 @@ struct SourceOutcome {
   Extracted Extract;
   TextFacts Facts;
   IncludeReport Included;  // read with Includes: what following them gave
+  // In a UTF-8 form without a code page: text written was not UTF-8.
+  bool NotUtf8 = false;
+  DocTitles Titles;  // in Markdown, the unit's title and block headings
 };
 
 // Opens Name in In, then calls Begin(Outcome) with the stamp known; when it
-// answers true, reads and extracts the source with FI into FO in Form, else
+// answers true, reads and extracts the source with FI into FO in W's form, else
 // closes it. A failure of the source is kept in the outcome; one of FO raises.
 // With Includes, the source is read with the files it includes, looked for
 // where Includes was placed. HoldLimit bounds the lines the extractor holds
 // (see ExtractUnit).
 template <class BeginFn>
 SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, TextOut& FO,
-                         DocForm Form, BeginFn&& Begin, IncludeReader* Includes = nullptr,
+                         const DocWriters& W, BeginFn&& Begin, IncludeReader* Includes = nullptr,
                          std::size_t HoldLimit = ~std::size_t{0}) {
   SourceOutcome Out;
   OsOpenedFile F = OsOpenRead(In, Name);
@@ -54,7 +68,10 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
   FI.Open(std::move(F.File));
   try {
     Out.Begun = Begin(static_cast<const SourceOutcome&>(Out));
-    TextSink To(FO, Form);
+    const bool Markdown = W.Form == DocForm::kMarkdown;
+    TextSink Text(FO, W.Form, W.From);
+    if (Markdown) W.Markdown->Begin(FO, *W.Where, W.From);
+    DocSink To = Markdown ? DocSink(*W.Markdown) : DocSink(Text);
     if (Out.Begun && Includes != nullptr) {
       Includes->Begin(FI, Out.Stamp.Id);
       Out.Extract = ExtractUnit(*Includes, To, true, true, HoldLimit);
@@ -63,6 +80,11 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
     } else if (Out.Begun) {
       Out.Extract = ExtractUnit(FI, To, true, true, HoldLimit);
       Out.Facts = FI.Facts();
+    }
+    if (Out.Begun && Markdown) {
+      Out.NotUtf8 = !W.Markdown->Finish(Out.Extract.ThisFuncs, Out.Titles) && W.From == nullptr;
+    } else {
+      Out.NotUtf8 = Text.NotUtf8();
     }
     FI.Close();
   } catch (const RunError& E) {

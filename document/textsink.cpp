@@ -33,17 +33,35 @@ std::string_view RuleLine(DocForm Form) {
   return Form == DocForm::kDosText ? Rule.view() : std::string_view(Utf8Rule);
 }
 
-TextSink::TextSink(TextOut& FO, DocForm Form) : fo_(FO), form_(Form) {
+TextSink::TextSink(TextOut& FO, DocForm Form, OsCodePage* From)
+    : fo_(FO), form_(Form), from_(Form == DocForm::kUnixText ? From : nullptr) {
   fo_.SetEnds(EndsOf(Form));
 }
 
+// Text of the source as it is written: converted when a code page is given
+// (its ASCII is ASCII); in Unix text otherwise looked at for UTF-8 once
+// until a line is not.
+std::string_view TextSink::InUtf8(std::string_view T) {
+  if (form_ != DocForm::kUnixText) return T;
+  if (from_ == nullptr) {
+    if (!not_utf8_ && !IsWholeUtf8(T)) not_utf8_ = true;
+    return T;
+  }
+  std::size_t I = 0;
+  while (I < T.size() && static_cast<unsigned char>(T[I]) < 0x80) ++I;
+  if (I == T.size()) return T;
+  converted_.clear();
+  from_->Convert(T, converted_);
+  return converted_;
+}
+
 void TextSink::Lines(std::string_view Run, LineEnds Ends) {
-  fo_.WriteLines(Run, Ends);
+  fo_.WriteLines(InUtf8(Run), Ends);
 }
 
 void TextSink::Line(std::string_view T, bool Cut) {
   if (Cut && form_ == DocForm::kUnixText) T = T.substr(0, Utf8WholeLength(T));
-  fo_.WriteLn(T);
+  fo_.WriteLn(InUtf8(T));
 }
 
 void TextSink::StartBlock(std::size_t, std::string_view) {

@@ -1,13 +1,17 @@
 // The writer of the text forms of a documentation file onto a TextOut: the
 // lines kept, each block after a separator (an empty line, the rule, an
 // empty line), every line with the form's line end. In Unix text a line cut
-// at 255 bytes loses a last character cut short, so that UTF-8 stays UTF-8.
+// at 255 bytes loses a last character cut short, so that UTF-8 stays UTF-8;
+// the lines are converted to UTF-8 when a code page is given, and whether
+// they were UTF-8 is told otherwise.
 #ifndef TREVANT_DOCUMENT_TEXTSINK_H_
 #define TREVANT_DOCUMENT_TEXTSINK_H_
 
+#include <string>
 #include <string_view>
 
 #include "document/docsink.h"
+#include "os/codepage.h"
 #include "text/textout.h"
 
 // The middle line of the separator: 78 bytes 0xC4 in DOS text (the rule of
@@ -22,7 +26,8 @@ constexpr LineEnds EndsOf(DocForm Form) {
 class TextSink {
  public:
   // Writes to FO in Form, from now on: FO's line ends become the form's.
-  TextSink(TextOut& FO, DocForm Form);
+  // In Unix text, From (when set) converts the lines to UTF-8.
+  TextSink(TextOut& FO, DocForm Form, OsCodePage* From = nullptr);
 
   // The calls of a form's writer (see DocSink).
   void Lines(std::string_view Run, LineEnds Ends);
@@ -32,9 +37,17 @@ class TextSink {
   void EndBlock(BlockEnd) {}
   void End() {}
 
+  // In Unix text without a code page: a line written was not UTF-8.
+  bool NotUtf8() const { return not_utf8_; }
+
  private:
+  std::string_view InUtf8(std::string_view T);
+
   TextOut& fo_;
   DocForm form_;
+  OsCodePage* from_;
+  bool not_utf8_ = false;
+  std::string converted_;
 };
 
 #endif  // TREVANT_DOCUMENT_TEXTSINK_H_

@@ -28,6 +28,9 @@ TEST(DocNameOf, CutsAtTheLastFullStopOfTheName) {
       {std::string(90, 'x') + ".PAS", std::string(90, 'x') + ".INT"},
   };
   for (const Case& C : Cases) EXPECT_EQ(DocNameOf(C.Name), C.Want) << C.Name;
+  // The Markdown form's name is cut the same way.
+  EXPECT_EQ(DocNameOf("laz.virtualtrees.pas", ".md"), "laz.virtualtrees.md");
+  EXPECT_EQ(DocNameOf("MAKEFILE", ".md"), "MAKEFILE.md");
 }
 
 // Every DOS name, with one full stop at most, is renamed as the mask *.INT

@@ -111,3 +111,17 @@ std::u16string Utf16FromUtf8(std::string_view S) {
   }
   return Out;
 }
+
+bool IsWholeUtf8(std::string_view S) {
+  std::size_t I = 0;
+  while (I < S.size()) {
+    if (static_cast<unsigned char>(S[I]) < 0x80) {
+      ++I;
+      continue;
+    }
+    const std::size_t Len = Utf8CharAt(S, I).Length;
+    if (Len == 0) return false;
+    I += Len;
+  }
+  return true;
+}

@@ -26,4 +26,7 @@ Utf8Char Utf8CharAt(std::string_view S, std::size_t At);
 // is whole, or not UTF-8). For a line cut at a byte count.
 std::size_t Utf8WholeLength(std::string_view S);
 
+// True when S is UTF-8 throughout (every sequence whole and valid).
+bool IsWholeUtf8(std::string_view S);
+
 #endif  // TREVANT_LIB_UTF8_H_

@@ -1,6 +1,7 @@
 // The command line's words: what followed the program name, split and unquoted
 // by the platform's own rules, as UTF-8 bytes on Windows and as given
-// elsewhere; and how the platform's users write a quoted specification.
+// elsewhere; how the platform's users write a quoted specification; and the
+// folder the process runs in.
 #ifndef TREVANT_OS_CMDLINE_H_
 #define TREVANT_OS_CMDLINE_H_
 
@@ -37,5 +38,9 @@ std::string_view ExampleSpec();
 // (lines of at most 80 bytes), and where the manual is.
 std::string_view QuotingAdvice();
 std::string_view ManualPointer();
+
+// The full path of the folder the process runs in, as UTF-8 bytes on
+// Windows; empty when the system cannot tell.
+std::string CurrentFolderPath();
 
 #endif  // TREVANT_OS_CMDLINE_H_

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
 #include "os/cmdline.h"
 
 // The shell has already split and unquoted the words: each argument is one
@@ -35,4 +40,14 @@ std::string_view QuotingAdvice() {
 
 std::string_view ManualPointer() {
   return "See trevant(1).";
+}
+
+std::string CurrentFolderPath() {
+  std::string P(4096, '\0');
+  while (getcwd(P.data(), P.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    P.resize(P.size() * 2);
+  }
+  P.resize(std::char_traits<char>::length(P.c_str()));
+  return P;
 }

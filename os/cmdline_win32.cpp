@@ -59,3 +59,13 @@ std::string_view QuotingAdvice() {
 std::string_view ManualPointer() {
   return "The manual is trevant.html, beside trevant.exe.";
 }
+
+std::string CurrentFolderPath() {
+  DWORD N = GetCurrentDirectoryW(0, nullptr);
+  if (N == 0) return {};
+  std::u16string W(N, u'\0');
+  DWORD Got = GetCurrentDirectoryW(N, reinterpret_cast<wchar_t*>(W.data()));
+  if (Got == 0 || Got >= N) return {};
+  W.resize(Got);
+  return Utf8FromUtf16(W);
+}

@@ -36,7 +36,15 @@ std::size_t ReadersFor(const Listing& L, DescriptorBudget& Budget) {
 
 }  // namespace
 
-Committer::Committer(Run& R) : run_(R) {}
+Committer::Committer(Run& R) : run_(R) {
+  if (!R.Options.From.empty()) from_.Open(R.Options.From);
+}
+
+DocWriters Committer::Writers(std::size_t F, std::string_view Name) {
+  DocWriters W{run_.Options.Form, &markdown_, &where_, from_.IsOpen() ? &from_ : nullptr};
+  if (W.Form == DocForm::kMarkdown) PlaceOf(run_, F, Name, where_);
+  return W;
+}
 
 void Committer::StartIn(OsFolder Root, std::string_view Named) {
   dest_.StartIn(std::move(Root));
@@ -66,7 +74,8 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
   R.Guard.Written.Reserve(Found.Names.size());
   // Every role knows the run's documentation files before the first is
   // written, so that none of them is read as an include.
-  if (R.Options.Includes) R.Docs.Collect(Found, dest_.Root(), dest_.RootId());
+  if (R.Options.Includes)
+    R.Docs.Collect(Found, dest_.Root(), dest_.RootId(), DocExtensionOf(R.Options.Form));
   HoldWays();
   const std::size_t Readers = ReadersFor(Found, R.Budget);
   // Readers ahead, when the machine lends them; the committer commits every file.
@@ -93,6 +102,7 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
       for (std::size_t I = Folder.First; I < Folder.End; ++I) DocumentOne(Ahead, F, I, FolderSkip);
     }
   }
+  if (R.Options.Index) WriteIndex();
   Con.WriteLn();
   Con.WriteLn();
   Con.Write("Total functions/procedures:");
@@ -109,7 +119,7 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
   const ListedFolder& Folder = R.Found.Folders[F];
   const std::string_view Name = R.Found.Names[I];
   // The documentation file's name (lib/docname).
-  const std::string DestFile = DocNameOf(Name);
+  const std::string DestFile = DocNameOf(Name, DocExtensionOf(R.Options.Form));
   const std::string_view Below = R.Found.BelowOf(Folder);
   R.Place.Source.assign(R.Found.Specs[Folder.Spec].Dir).append(Below).append(Name);
   R.Place.Dest.assign(doc_prefix_).append(Below).append(DestFile);
@@ -150,8 +160,17 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
     if (R.Options.Quiet) SayAboutSkip(shown_, SkipWords(C.Why), said_, R.Say);
     return;
   }
+  if (R.Options.Index) {
+    IndexEntry& E = index_.emplace_back();
+    E.Doc = R.Place.Dest;
+    E.Source = R.Place.Source;
+    E.Titles = std::move(C.Titles);
+    if (R.Options.Form != DocForm::kMarkdown) E.Titles.Unit = DestFile;
+    E.Blocks = C.Extract.Blocks;
+    E.Funcs = C.Extract.ThisFuncs;
+  }
   if (R.Options.Quiet) return;
-  SourceReport Report{R.Place.Source, R.Place.Dest, C.Facts, &C.Extract};
+  SourceReport Report{R.Place.Source, R.Place.Dest, C.Facts, &C.Extract, C.NotUtf8};
   SayAboutSource(Report, said_, R.Say);
   SayAboutIncludes(R.Place.Source, C.Unfollowed, said_, R.Say);
 }
@@ -261,7 +280,7 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
         Includes = &includes_;
       }
       Own = ReadSource(
-          sources_.Folder(), Name, FI, FO, run_.Options.Form,
+          sources_.Folder(), Name, FI, FO, Writers(F, Name),
           [&](const SourceOutcome& Opened) {
             C.Why = OpenDest(OutFile, Opened.Stamp.Id);
             return C.Why == Skip::kNone;
@@ -286,6 +305,63 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
   C.Facts = S->Facts;
   C.Unfollowed = S->Included.Notes;
   C.Unopened = S->Included.Unopened;
+  C.NotUtf8 = S->NotUtf8;
+  C.Titles = S->Titles;
+  if (run_.Options.Index) read_.Add(S->Stamp.Id);
   run_.TotalFuncs = AddWrapping(run_.TotalFuncs, C.Extract.ThisFuncs);
   return C;
+}
+
+// The index goes where the user named it, else beside the documentation
+// folders' root, and is written as any documentation file is: never through
+// a link, over a source this run read, a guarded file or one this run wrote.
+// A skip is said and counted; a failure is the run's.
+void Committer::WriteIndex() {
+  Run& R = run_;
+  std::string_view Named = R.Options.IndexFile;
+  std::string Folder, Name;
+  OsFolder Own;
+  const OsFolder* In = &dest_.Root();
+  if (Named.empty()) {
+    Folder = doc_prefix_;
+    Name = "INDEX.md";
+  } else {
+    const std::size_t Cut = Named.find_last_of(DirSeparators());
+    Folder.assign(Cut == std::string_view::npos ? std::string_view() : Named.substr(0, Cut + 1));
+    Name.assign(Cut == std::string_view::npos ? Named : Named.substr(Cut + 1));
+    R.Place.Dest.assign(Named);
+    if (!Folder.empty()) {
+      OsOpenedFolder O = OsOpenFolder(Folder);
+      if (O.Error) Fail(O.Error, kDocUnit, kOpCreate);
+      Own = std::move(O.Folder);
+      In = &Own;
+    }
+  }
+  R.Place.Dest.assign(Folder).append(Name);
+  const std::string Text = IndexText(index_, Folder, R.Options.Markdown, R.Cwd, DirSeparators());
+  OsSetBreakNote(BreakLine(R.Place.Dest, said_));
+  OsOpenedFile D = OsCreateNew(*In, Name);
+  if (D.Taken) {
+    NameInfo I = OsLookUp(*In, Name);
+    Skip K = I.Resolves && read_.Contains(I.Stamp.Id) ? Skip::kSource
+                                                      : ExistingSkip(R.Guard, I, nullptr);
+    if (K != Skip::kNone) {
+      OsClearBreakNote();
+      ++R.NotDone;
+      shown_.clear();
+      AppendShownName(R.Place.Dest, shown_);
+      SayAboutSkip(shown_, SkipWords(K), said_, R.Say);
+      return;
+    }
+    D = OsCreateOver(*In, Name, I.Stamp.Id);
+  }
+  if (D.Error) {
+    OsClearBreakNote();
+    Fail(D.Error, kDocUnit, kOpCreate);
+  }
+  R.Guard.Written.Add(D.Stamp.Id);
+  FO.Open(std::move(D.File));
+  FO.Write(Text);
+  FO.Close();
+  OsClearBreakNote();
 }

@@ -18,7 +18,9 @@
 #include "document/skip.h"
 #include "document/source.h"
 #include "find/listing.h"
+#include "os/codepage.h"
 #include "run/destination.h"
+#include "run/doclinks.h"
 #include "run/readahead.h"
 #include "run/run.h"
 #include "text/textin.h"
@@ -32,6 +34,8 @@ struct Committed {
   TextFacts Facts;
   std::vector<IncludeNote> Unfollowed;
   std::size_t Unopened = 0;  // of those, the includes that could not be opened
+  bool NotUtf8 = false;      // in a UTF-8 form without a code page: not UTF-8
+  DocTitles Titles;          // in Markdown, the unit's title and block headings
 };
 
 // The committer of run R, with its own folders and buffers: one source and
@@ -48,7 +52,8 @@ class Committer {
   void StartIn(OsFolder Root, std::string_view Named);
 
   // Documents the matches of the run's listing in order (or ends the run
-  // with a listing's error at its turn), then prints the total. WildCards
+  // with a listing's error at its turn), writes the index when asked, then
+  // prints the total. WildCards
   // are the words the specifications were given as.
   void DocumentMatches(std::span<const std::string_view> WildCards);
 
@@ -66,6 +71,8 @@ class Committer {
 
  private:
   void HoldWays();
+  DocWriters Writers(std::size_t F, std::string_view Name);
+  void WriteIndex();
   void DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip FolderSkip);
   Skip OpenDest(std::string_view OutFile, const FileId& Source);
   Skip SkipUnopened(std::string_view Name, std::string_view OutFile, bool SourceFolderHeld) const;
@@ -85,6 +92,13 @@ class Committer {
   // Room for a name as shown and a line for people, kept for the whole run
   // so that a file costs no allocation for them.
   std::string shown_, said_;
+  // The Markdown form's writer and where its links go; the converter of
+  // --from; with --index, what it lists and the sources read.
+  MarkdownSink markdown_;
+  MarkdownPlace where_;
+  OsCodePage from_;
+  std::vector<IndexEntry> index_;
+  FileIdSet read_;
 };
 
 #endif  // TREVANT_RUN_COMMIT_H_

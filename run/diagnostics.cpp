@@ -48,6 +48,11 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
                        {"its first line holds an LF that ends no line: it was read as DOS "
                         "text, whose lines end at CR, so its line ends may be mixed"});
   }
+  if (R.NotUtf8) {
+    SayAboutSourceLine(R, Line, Say,
+                       {"its text is not UTF-8 and was written as it is; name its code page "
+                        "with --from, for example --from=cp437"});
+  }
   if (std::size_t N = X.CutLines) {
     SayAboutSourceLine(R, Line, Say,
                        {"line ", Number(X.FirstCutLine), AndMore(N),
@@ -223,6 +228,24 @@ void SayAboutCommandLine(const CommandLine& C, const SayFn& Say) {
     case CommandLine::kBadText:
       Say("trevant: --text takes dos or unix, not " + Quoted(ShownName(Word)) +
           "; for example: trevant --text=unix " + Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kBadFormat:
+      Say("trevant: --format takes int or markdown, not " + Quoted(ShownName(Word)) +
+          "; for example: trevant --format=markdown " + Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kNeedsCodePage:
+      Say("trevant: --from needs the code page the sources are written in; for example: "
+          "trevant --from=cp437 --format=markdown " +
+          Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kNeedsIndexFile:
+      Say("trevant: --index= needs the name of the index to write; for example: "
+          "trevant --index=doc/INDEX.md " +
+          Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kUnknownCodePage:
+      Say("trevant: --from: the system knows no code page " + Quoted(ShownName(Word)) +
+          "; for example: trevant --from=cp437 " + Quoted(ExampleSpec()));
       break;
     case CommandLine::kNone:
       break;

@@ -28,6 +28,7 @@ struct SourceReport {
   std::string_view Source, Dest;
   TextFacts Facts;
   const Extracted* Extract = nullptr;
+  bool NotUtf8 = false;  // in a UTF-8 form without --from, its text was not UTF-8
 };
 
 // After a unit's progress line: mixed line ends, lines cut, lines led by a

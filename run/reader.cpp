@@ -1,5 +1,7 @@
 #include "run/reader.h"
 
+#include "run/doclinks.h"
+
 // A source read to its end or to its failure is ready: one that could not be
 // opened is left to the committer, whose own open says why at the match's
 // turn, and so is one whose includes met the system short of descriptors or
@@ -15,8 +17,10 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
     includes_.SetPlace(IncludePlaceOf(Found, F, folder_, run_.IncludeDirs, &run_.Docs), &P.Stop);
     Includes = &includes_;
   }
+  DocWriters W{run_.Options.Form, &markdown_, &where_, from_.IsOpen() ? &from_ : nullptr};
+  if (W.Form == DocForm::kMarkdown) PlaceOf(run_, F, Found.Names[I], where_);
   P.Outcome = ReadSource(
-      folder_.Folder(), Found.Names[I], fi_, fo_, run_.Options.Form,
+      folder_.Folder(), Found.Names[I], fi_, fo_, W,
       [&](const SourceOutcome&) {
         fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;

@@ -9,7 +9,9 @@
 #include <cstddef>
 
 #include "document/includes.h"
+#include "document/markdownsink.h"
 #include "find/listing.h"
+#include "os/codepage.h"
 #include "run/readahead.h"
 #include "run/run.h"
 #include "text/textin.h"
@@ -22,7 +24,9 @@ class SourceReader : public Preparer {
   // run's documentation files. It reads only what is fixed before readers
   // start: the listing, the options, the -I folders and the documentation
   // files.
-  explicit SourceReader(const Run& R) : run_(R) {}
+  explicit SourceReader(const Run& R) : run_(R) {
+    if (!R.Options.From.empty()) from_.Open(R.Options.From);
+  }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
 
  private:
@@ -31,6 +35,9 @@ class SourceReader : public Preparer {
   TextIn fi_{kSourceUnit};
   TextOut fo_{kDocUnit, 4096};
   IncludeReader includes_;
+  MarkdownSink markdown_;
+  MarkdownPlace where_;
+  OsCodePage from_;
 };
 
 #endif  // TREVANT_RUN_READER_H_

@@ -7,6 +7,8 @@
 #include "cli/outcome.h"
 #include "lib/exitcode.h"
 #include "lib/runerror.h"
+#include "os/cmdline.h"
+#include "os/codepage.h"
 #include "os/processors.h"
 #include "run/commit.h"
 #include "run/diagnostics.h"
@@ -38,6 +40,12 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
   // --text: the console and the documentation files are written in that text,
   // and standard error too, also about a command line refused after it.
   Console.SetEnds(Parsed.Text);
+  // --from: the system must know the code page before anything is searched.
+  if (Parsed.What == CommandLine::kRun && !Parsed.From.empty() && !OsCodePage().Open(Parsed.From)) {
+    Parsed.What = CommandLine::kError;
+    Parsed.Wrong = CommandLine::kUnknownCodePage;
+    Parsed.WrongWord = Parsed.From;
+  }
   // A refused command line searches nothing and writes nothing on the console.
   if (Parsed.What == CommandLine::kError) {
     SayAboutCommandLine(Parsed, Say);
@@ -50,6 +58,7 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
   Run R(Parsed.Quiet ? Nowhere : Console, Say);
   R.Options = std::move(Parsed);
   const CommandLine& C = R.Options;
+  if (C.Markdown || C.Index) R.Cwd = CurrentFolderPath();
   Committer Commit(R);
   try {
     if (C.What == CommandLine::kHelp) {

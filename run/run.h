@@ -57,6 +57,9 @@ struct Run {
   // the whole run.
   std::vector<OsFolder> IncludeDirs;
   DocFiles Docs;  // the documentation files of the listing, which no include may be
+  // The current folder's full path, for the links of the Markdown form and
+  // the index between folders the user named in either form.
+  std::string Cwd;
 };
 
 class Committer;
