@@ -17,7 +17,7 @@ status=0
 err=$(env -i PATH="$stubs" HOME=/nonexistent "$(command -v bash)" "$src/scripts/install-deps" windows 2>&1 >/dev/null) || status=$?
 printf '%s\n' "$err"
 test "$status" = 1
-grep -q '^install-deps: these packages are missing: cmake .* git g++-mingw-w64-x86-64' <<<"$err"
+grep -q '^install-deps: these packages are missing: cmake .* git cmark-gfm g++-mingw-w64-x86-64' <<<"$err"
 grep -q '^  apt-get update && apt-get install -y cmake' <<<"$err"
 ! grep -q 'command not found\|No such file' <<<"$err"
 echo "without root or sudo, install-deps says what to run as root"
