@@ -3,6 +3,7 @@
 #include <string>
 
 #include "os/cmdline.h"
+#include "os/dirlist.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void WriteHelp(TextOut& Con) {
       HelpSwitch().empty() ? "-h, --help" : "-h, --help, " + std::string(HelpSwitch());
   const std::string Lines[] = {
       "Usage: trevant [-r] [-q] [-s] [-i] [-I DIR]... [-o DIR] [--text=dos|unix]",
+      "               [--format=int|markdown] [--from=CODEPAGE] [--index[=FILE]]",
       "               FILESPEC...",
       "Writes, for every Pascal unit source that matches a FILESPEC, a documentation",
       "file in the current directory (or below DIR), named by the source's name up",
@@ -39,6 +41,10 @@ void WriteHelp(TextOut& Con) {
           Quoted(std::string(ExampleSpec(), 0, 4) + "*.PP"),
       "      also those of every folder below src, each .INT file at the same path",
       "      below the folder doc",
+      "  trevant --format=markdown --from=cp437 -r -o docs --index " + Quoted(ExampleSpec()),
+      "      Markdown a code host renders, in docs, with docs" + std::string(1, DirSeparators()[0]) +
+          "INDEX.md listing",
+      "      every unit and its blocks",
       "",
       "A FILESPEC is a directory part and a name pattern, in which * matches any run",
       "of characters and ? one, and ASCII letters match either case. The FILESPECs",
@@ -93,12 +99,41 @@ void WriteHelp(TextOut& Con) {
       "  --text=unix      write the documentation files and the console as Unix",
       "                   text: LF line ends, the rule in UTF-8 (U+2500)",
       "  --text=dos       the default: CR LF line ends, the rule in code page 437",
+      "  --format=markdown",
+      "                   write Markdown files (.md: UTF-8, LF line ends, whatever",
+      "                   --text says) that a code host renders; see below",
+      "  --format=int     the default: .INT files, in the text --text says",
+      "  --from=CODEPAGE  the sources are text of CODEPAGE (cp437, cp850, cp1252,",
+      "                   ...): converted to UTF-8 in Markdown and with --text=unix,",
+      "                   by the system's converter; without it, a source that is",
+      "                   not UTF-8 there is written as it is, with a note",
+      "  --index[=FILE]   when the run ends, write FILE (else INDEX.md in the -o",
+      "                   folder, or the current one): a table of every file",
+      "                   documented, then each unit's block headings as links",
       "  --               end the options: every word after it is a FILESPEC",
       "Any other word that begins with - and is longer than one byte is refused",
       "before the first FILESPEC; name a file of that name after --.",
       "As the only word:",
       "  " + Help + (HelpSwitch().empty() ? "     " : " ") + "show this help and exit",
       "  -V, --version  show the version and exit",
+      "",
+      "In Markdown, FOO.PAS on the left gives FOO.md on the right (empty lines left",
+      "out): the interface as the .INT holds it, each block under a heading (the",
+      "words after (*-, else the block's first word, else Block N) with a link to",
+      "its line; a code fence is longer than any inside it.",
+      "  unit Foo;                # Foo",
+      "  interface                Source: [FOO.PAS](FOO.PAS)  Functions/Procedures: 1",
+      "  procedure A;             ## Interface",
+      "  implementation           ```pascal",
+      "  (*- A does things        unit Foo;",
+      "    [FUNCTION]             procedure A;",
+      "  -*)                      ```",
+      "  procedure A; begin end;  ## Documentation",
+      "  end.                     ### A does things",
+      "                           [Line 5](FOO.PAS#L5)",
+      "                           ```text",
+      "                             [FUNCTION]",
+      "                           ```",
       "",
       "Exit status: 0 after every normal run, whether or not anything matched (with",
       "-s, 1 when something was not documented); 1 for a command line refused; else",
