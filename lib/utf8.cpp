@@ -1,6 +1,7 @@
 #include "lib/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -115,6 +116,12 @@ std::u16string Utf16FromUtf8(std::string_view S) {
 bool IsWholeUtf8(std::string_view S) {
   std::size_t I = 0;
   while (I < S.size()) {
+    // ASCII eight bytes at a time: no byte of the word has its high bit.
+    std::uint64_t W;
+    if (I + 8 <= S.size() && (std::memcpy(&W, S.data() + I, 8), (W & 0x8080808080808080u) == 0)) {
+      I += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(S[I]) < 0x80) {
       ++I;
       continue;
