@@ -42,8 +42,8 @@ void WriteHelp(TextOut& Con) {
       "      also those of every folder below src, each .INT file at the same path",
       "      below the folder doc",
       "  trevant --format=markdown --from=cp437 -r -o docs --index " + Quoted(ExampleSpec()),
-      "      Markdown a code host renders, in docs, with docs" + std::string(1, DirSeparators()[0]) +
-          "INDEX.md listing",
+      "      Markdown a code host renders, in docs, with docs" +
+          std::string(1, DirSeparators()[0]) + "INDEX.md listing",
       "      every unit and its blocks",
       "",
       "A FILESPEC is a directory part and a name pattern, in which * matches any run",

@@ -65,9 +65,10 @@ bool Matches(const std::string& Line, const std::string& Shown) {
 
 // The tree every example runs in: sources with long lines, an include that
 // is nowhere and three functions, below src and src/sub; a folder where a
-// documentation file goes; two sources of one base name; an empty folder.
+// documentation file goes; two sources of one base name; a source in code
+// page 437; an empty folder.
 void MakeTree(const TempDir& D) {
-  for (const char* F : {"src", "src/sub", "geo", "geo/GEOMETRY.INT", "pp", "empty"})
+  for (const char* F : {"src", "src/sub", "geo", "geo/GEOMETRY.INT", "pp", "cp", "empty"})
     ::mkdir((D / F).c_str(), 0755);
   const std::string Long(300, 'x');
   const std::string Unit =
@@ -78,6 +79,10 @@ void MakeTree(const TempDir& D) {
   WriteFile(D / "src/sub/FOO.PAS", Dos({"UNIT FOO;", "INTERFACE", "IMPLEMENTATION", "(*-",
                                         "[FUNCTION]", "[FUNCTION]", "[FUNCTION]", "-*)"}));
   WriteFile(D / "OLD.INT", Dos({"UNIT OLD;"}));
+  WriteFile(D / "cp/FOO.PAS", Dos({"UNIT FOO; { Gr\x81"
+                                   "\xE1"
+                                   "e }",
+                                   "INTERFACE", "IMPLEMENTATION"}));
   for (const char* F : {"geo/GEOMETRY.PAS", "pp/FOO.PAS", "pp/FOO.PP"})
     WriteFile(D / F, Dos({"UNIT U;", "INTERFACE", "IMPLEMENTATION"}));
 }
@@ -182,6 +187,12 @@ TEST(Manual, EveryLineOfOutputShownIsWhatTheToolPrints) {
       {{"trevant: cannot open the include folder 'inc': ...; includes are not looked for there",
         "trevant: cannot open the include folder \"inc\": ...; includes are not looked for there"},
        {{"-I", "inc", "src/*.PAS"}, {"-I", "inc", "src\\*.PAS"}}},
+      {{"trevant: FOO.PAS: its text is not UTF-8 and was written as it is; name its code page "
+        "with --from, for example --from=cp437",
+        "trevant: FOO.PAS: its text is not UTF-8 and was written as it is; name its code page "
+        "with --from, for example --from=cp437"},
+       {{"--format=markdown", "FOO.PAS"}, {"--format=markdown", "FOO.PAS"}},
+       "cp"},
       {{"trevant: GEOMETRY.INT: cannot create: Is a directory",
         "trevant: GEOMETRY.INT: cannot create: Access is denied"},
        {{"GEOMETRY.PAS"}, {"GEOMETRY.PAS"}},
@@ -212,11 +223,17 @@ TEST(Manual, TheExampleCommandsRun) {
   if (Page.empty()) GTEST_SKIP() << "the manual's source cannot be read here";
   const std::vector<std::string> Commands =
       WindowsSide()
-          ? std::vector<std::string>{"trevant -r -o doc \"src\\*.PAS\" \"src\\*.PP\"",
-                                     "trevant -q -o doc \"src\\*.PAS\" \"src\\*.PP\"",
-                                     "trevant -q \"src\\*.PAS\""}
-          : std::vector<std::string>{"trevant -r -o doc --text=unix 'src/*.PAS' 'src/*.PP'",
-                                     "trevant -s 'src/*.PAS'"};
+          ? std::vector<
+                std::string>{"trevant -r -o doc \"src\\*.PAS\" \"src\\*.PP\"",
+                             "trevant -q -o doc \"src\\*.PAS\" \"src\\*.PP\"",
+                             "trevant -q \"src\\*.PAS\"",
+                             "trevant -qs -r -o docs --format=markdown --from=cp437 --index "
+                             "\"src\\*.PAS\""}
+          : std::vector<std::string>{
+                "trevant -r -o doc --text=unix 'src/*.PAS' 'src/*.PP'", "trevant -s 'src/*.PAS'",
+                "trevant --text=unix --from=cp437 'src/*.PAS'",
+                "trevant -qs -r -o docs --format=markdown --from=cp437 --index "
+                "'src/*.PAS'"};
   for (const std::string& Command : Commands) {
     EXPECT_TRUE(PageHolds(Page, Command)) << "the page does not show: " << Command;
     TempDir Dir;
@@ -227,6 +244,11 @@ TEST(Manual, TheExampleCommandsRun) {
     EXPECT_EQ(R.exit_code, 0) << Command << "\n" << R.out << R.err;
     if (Command.find(" doc ") != std::string::npos) {
       EXPECT_TRUE(Exists(Dir / "doc/FOO.INT")) << Command;
+    }
+    if (Command.find(" --index ") != std::string::npos) {
+      EXPECT_TRUE(Exists(Dir / "docs/FOO.md")) << Command;
+      EXPECT_TRUE(Exists(Dir / "docs/sub/FOO.md")) << Command;
+      EXPECT_TRUE(Exists(Dir / "docs/INDEX.md")) << Command;
     }
   }
 }
