@@ -48,7 +48,10 @@ std::string RelativePath(std::string_view From, std::string_view To, std::string
                          std::string_view Seps) {
   const FullPath A = Full(From, Cwd, Seps), B = Full(To, Cwd, Seps);
   std::string Out;
-  if (A.Root != B.Root) {
+  // A drive's letter in either case is the same drive.
+  const bool SameRoot = A.Root.size() == B.Root.size() &&
+                        (A.Root.empty() || ((A.Root[0] | 0x20) == (B.Root[0] | 0x20)));
+  if (!SameRoot) {
     Out.append(B.Root);
     for (std::string_view P : B.Parts) Out.append("/").append(P);
     return Out;

@@ -21,6 +21,7 @@ TEST(RelativePath, GoesUpToWhatBothShareThenDown) {
       // Windows: either separator, drives; another drive is named in full.
       {"doc\\", "src\\FOO.PAS", "C:\\w", "../src/FOO.PAS"},
       {"D:\\doc\\", "src\\FOO.PAS", "C:\\w", "C:/w/src/FOO.PAS"},
+      {"c:\\doc\\", "src\\FOO.PAS", "C:\\w", "../w/src/FOO.PAS"},
   };
   for (const Case& C : Cases)
     EXPECT_EQ(RelativePath(C.From, C.To, C.Cwd, "/\\"), C.Want) << C.From << " " << C.To;
