@@ -329,15 +329,15 @@ void Committer::WriteIndex() {
     const std::size_t Cut = Named.find_last_of(DirSeparators());
     Folder.assign(Cut == std::string_view::npos ? std::string_view() : Named.substr(0, Cut + 1));
     Name.assign(Cut == std::string_view::npos ? Named : Named.substr(Cut + 1));
-    R.Place.Dest.assign(Named);
-    if (!Folder.empty()) {
-      OsOpenedFolder O = OsOpenFolder(Folder);
-      if (O.Error) Fail(O.Error, kDocUnit, kOpCreate);
-      Own = std::move(O.Folder);
-      In = &Own;
-    }
   }
   R.Place.Dest.assign(Folder).append(Name);
+  // A name given is the user's path, from the current folder.
+  if (!Named.empty()) {
+    OsOpenedFolder O = OsOpenFolder(Folder.empty() ? std::string_view(".") : Folder);
+    if (O.Error) Fail(O.Error, kDocUnit, kOpCreate);
+    Own = std::move(O.Folder);
+    In = &Own;
+  }
   const std::string Text = IndexText(index_, Folder, R.Options.Markdown, R.Cwd, DirSeparators());
   OsSetBreakNote(BreakLine(R.Place.Dest, said_));
   OsOpenedFile D = OsCreateNew(*In, Name);

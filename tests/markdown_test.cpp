@@ -298,14 +298,16 @@ TEST(Markdown, TheIndexIsWrittenWithTheChecksOfADocumentationFile) {
   EXPECT_EQ(ReadFile(Dir / "FOO.PAS"), kFenced);
   EXPECT_EQ(ErrLines(R.err), std::vector<std::string>{
                                  "trevant: FOO.PAS: skipped: the destination is the source file"});
-  // With the text form the index links the .INT files, without anchors.
-  R = RunIn(Dir.path(), {"--index=out.md", "FOO.PAS"});
+  // With the text form the index links the .INT files, without anchors; a
+  // name given is a path from the current folder, whatever -o says.
+  R = RunIn(Dir.path(), {"-o", "doc", "--index=out.md", "FOO.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   const std::string Html = Rendered(Dir / "out.md");
   std::vector<Link> L = Links(Html);
   ASSERT_EQ(L.size(), 2u);
-  EXPECT_EQ(L[0].File, "FOO.INT");
+  EXPECT_EQ(L[0].File, "doc/FOO.INT");
   EXPECT_EQ(L[1].File, "FOO.PAS");
+  for (const Link& K : L) EXPECT_TRUE(Exists(Dir / K.File)) << K.File;
   EXPECT_EQ(Html.find("<h2>"), std::string::npos);
   if (WindowsSide()) return;
   WriteFile(Dir / "elsewhere", "keep");
