@@ -360,7 +360,7 @@ void Committer::WriteIndex() {
     Fail(D.Error, kDocUnit, kOpCreate);
   }
   R.Guard.Written.Add(D.Stamp.Id);
-  FO.Open(std::move(D.File));
+  FO.Open(std::move(D.File), D.Stamp.Size);
   FO.Write(Text);
   FO.Close();
   OsClearBreakNote();

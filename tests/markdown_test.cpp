@@ -300,6 +300,8 @@ TEST(Markdown, TheIndexIsWrittenWithTheChecksOfADocumentationFile) {
                                  "trevant: FOO.PAS: skipped: the destination is the source file"});
   // With the text form the index links the .INT files, without anchors; a
   // name given is a path from the current folder, whatever -o says.
+  // An index there before, longer, is written over and cut.
+  WriteFile(Dir / "out.md", std::string(100000, 'x'));
   R = RunIn(Dir.path(), {"-o", "doc", "--index=out.md", "FOO.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   const std::string Html = Rendered(Dir / "out.md");
@@ -309,6 +311,7 @@ TEST(Markdown, TheIndexIsWrittenWithTheChecksOfADocumentationFile) {
   EXPECT_EQ(L[1].File, "FOO.PAS");
   for (const Link& K : L) EXPECT_TRUE(Exists(Dir / K.File)) << K.File;
   EXPECT_EQ(Html.find("<h2>"), std::string::npos);
+  EXPECT_EQ(ReadFile(Dir / "out.md").find("xxxx"), std::string::npos);
   if (WindowsSide()) return;
   WriteFile(Dir / "elsewhere", "keep");
   ASSERT_EQ(::symlink("elsewhere", (Dir / "INDEX.md").c_str()), 0);
