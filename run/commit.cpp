@@ -339,7 +339,7 @@ void Committer::WriteIndex() {
     In = &Own;
   }
   const std::string Text = IndexText(index_, Folder, R.Options.Markdown, R.Cwd, DirSeparators());
-  OsSetBreakNote(BreakLine(R.Place.Dest, said_));
+  OsSetBreakNote(BreakLine(R.Place.Dest, said_), R.Options.Text == LineEnds::kUnix);
   OsOpenedFile D = OsCreateNew(*In, Name);
   if (D.Taken) {
     NameInfo I = OsLookUp(*In, Name);
