@@ -1,12 +1,15 @@
 #include "cli/commandline.h"
 
 #include "cli/help.h"
+#include "lib/parentspath.h"
+#include "os/dirlist.h"
 
 namespace {
 
 constexpr std::string_view kOutputWord = "--output", kTextWord = "--text",
                            kIncludeDirWord = "--include-dir", kFormatWord = "--format",
-                           kFromWord = "--from", kIndexWord = "--index";
+                           kFromWord = "--from", kIndexWord = "--index",
+                           kExcludeDirWord = "--exclude-dir";
 
 bool Wrong(CommandLine& C, CommandLine::Problem P, std::string_view Word) {
   C.What = CommandLine::kError;
@@ -27,6 +30,13 @@ bool TakeIncludeDir(CommandLine& C, std::string_view Option, std::string_view Di
   if (Dir.empty()) return Wrong(C, CommandLine::kNeedsIncludeFolder, Option);
   C.Includes = true;
   C.IncludeDirs.push_back(Dir);
+  return true;
+}
+
+// --exclude-dir: a pattern of folder names not to enter.
+bool TakeExcludeDir(CommandLine& C, std::string_view Option, std::string_view Pattern) {
+  if (Pattern.empty()) return Wrong(C, CommandLine::kNeedsPattern, Option);
+  C.ExcludeDirs.push_back(Pattern);
   return true;
 }
 
@@ -87,10 +97,25 @@ bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, Command
     if (W == "--recursive") return C.Recursive = true;
     if (W == "--quiet") return C.Quiet = true;
     if (W == "--strict") return C.Strict = true;
+    if (W.starts_with("--strict=")) {
+      if (W.substr(9) != "notes") return Wrong(C, CommandLine::kBadStrict, W.substr(9));
+      return C.Strict = C.StrictNotes = true;
+    }
     if (W == "--includes") return C.Includes = true;
+    if (W == "--parents") return C.Parents = true;
+    if (W == "--update") return C.Update = true;
+    if (W.starts_with("--deps=")) {
+      if (W.size() == 7 || DirSeparators().find(W.back()) != std::string_view::npos)
+        return Wrong(C, CommandLine::kNeedsDepsFile, "--deps");
+      C.DepsFile = W.substr(7);
+      return true;
+    }
     if (W == kIncludeDirWord) return TakeIncludeDir(C, W, Next());
     if (W.starts_with(kIncludeDirWord) && W[kIncludeDirWord.size()] == '=')
       return TakeIncludeDir(C, kIncludeDirWord, W.substr(kIncludeDirWord.size() + 1));
+    if (W == kExcludeDirWord) return TakeExcludeDir(C, W, Next());
+    if (W.starts_with(kExcludeDirWord) && W[kExcludeDirWord.size()] == '=')
+      return TakeExcludeDir(C, kExcludeDirWord, W.substr(kExcludeDirWord.size() + 1));
     if (W == kOutputWord) return TakeOutput(C, W, Next());
     if (W.starts_with(kOutputWord) && W[kOutputWord.size()] == '=')
       return TakeOutput(C, kOutputWord, W.substr(kOutputWord.size() + 1));
@@ -121,6 +146,9 @@ bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, Command
       case 'i':
         C.Includes = true;
         break;
+      case 'u':
+        C.Update = true;
+        break;
       case 'o':
         return TakeOutput(C, "-o", L + 1 < W.size() ? W.substr(L + 1) : Next());
       case 'I':
@@ -143,6 +171,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
   for (; I < Words.size(); ++I) {
     const std::string_view W = Words[I];
     if (W == "--") {
+      C.AfterDashes = true;
       ++I;
       break;
     }
@@ -157,6 +186,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
   }
   if (C.Markdown) C.Form = DocForm::kMarkdown;
   C.Specs = Words.subspan(I);
+  // --parents never climbs above the documentation folder.
+  if (C.Parents) {
+    for (std::string_view S : C.Specs) {
+      const std::size_t Sep = S.find_last_of(DirSeparators());
+      if (Sep != std::string_view::npos && ClimbsUp(S.substr(0, Sep + 1), DirSeparators())) {
+        Wrong(C, CommandLine::kParentsClimb, S);
+        return C;
+      }
+    }
+  }
   if (!C.Specs.empty()) C.What = CommandLine::kRun;
   return C;
 }

@@ -4,7 +4,8 @@
 // specification and before --, every word that begins with - and is longer than one byte is an
 // option (-r, -q, -s, -i, letters together as -rqs, their long forms, -o DIR,
 // --output=DIR, -I DIR, --include-dir=DIR, --text=dos|unix,
-// --format=int|markdown, --from=CODEPAGE, --index[=FILE]), and any other
+// --format=int|markdown, --from=CODEPAGE, --index[=FILE], --strict=notes,
+// --exclude-dir=PATTERN, --parents, -u, --update, --deps=FILE), and any other
 // such word is an error; --
 // ends the options and is dropped; every later word is a file specification,
 // in the order given. No specification: the usage.
@@ -33,18 +34,32 @@ struct CommandLine {
     kNeedsCodePage,
     kNeedsIndexFile,
     kUnknownCodePage,  // said by the run, which asks the system
+    kBadStrict,
+    kNeedsPattern,
+    kParentsClimb,
+    kNeedsDepsFile
   };
 
   Kind What = kUsage;
-  bool Recursive = false;  // -r: each specification's folder and every folder below it
-  bool Quiet = false;      // -q: nothing on the console but a run-time error line
-  bool Strict = false;     // -s: exit status 1 when anything was not documented
+  bool Recursive = false;    // -r: each specification's folder and every folder below it
+  bool Quiet = false;        // -q: nothing on the console but a run-time error line
+  bool Strict = false;       // -s: exit status 1 when anything was not documented
+  bool StrictNotes = false;  // --strict=notes: and when anything was noted on standard error
   // -o: the folder the documentation files go below, when Output is set.
   bool Output = false;
   std::string_view OutputDir;
+  // --parents: each documentation file goes below that folder at its
+  // specification's directory part (none of whose names may be ..).
+  bool Parents = false;
+  // -u: a documentation file not older than its source (and its includes) is left as it is.
+  bool Update = false;
+  // --deps=FILE: the make rules of the documented files are written to FILE.
+  std::string_view DepsFile;
   // -i: include directives are followed; -I adds a folder to look in, in order.
   bool Includes = false;
   std::vector<std::string_view> IncludeDirs;
+  // --exclude-dir: with -r, folders whose names match one of these are not entered.
+  std::vector<std::string_view> ExcludeDirs;
   // --text: the text the console is written in, and the form of the
   // documentation files (DOS text or Unix text).
   LineEnds Text = LineEnds::kDos;
@@ -61,6 +76,7 @@ struct CommandLine {
   Problem Wrong = kNone;
   std::string_view WrongWord;
   std::span<const std::string_view> Specs;  // the words given from the first specification on
+  bool AfterDashes = false;                 // -- came before them
 };
 
 CommandLine ParseCommandLine(std::span<const std::string_view> Words);

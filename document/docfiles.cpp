@@ -22,8 +22,9 @@ std::string Compared(std::string_view Name, bool Fold) {
 // A match whose documentation file's name is refused by the name alone is
 // never written, so it has none.
 void DocFiles::Collect(const Listing& L, const OsFolder& Root, const FileId& RootId,
-                       std::string_view Extension) {
+                       std::string_view Extension, const std::vector<std::string>* Parents) {
   listing_ = &L;
+  parents_ = Parents != nullptr && !Parents->empty() ? Parents : nullptr;
   root_ = &Root;
   root_id_ = RootId;
   fold_ = NamesFoldCase();
@@ -50,7 +51,11 @@ bool DocFiles::Holds(const OsFolder& In, std::string_view Name, OsError* Short) 
   auto At = std::lower_bound(entries_.begin(), entries_.end(), Key,
                              [](const Entry& E, std::string_view K) { return E.Name < K; });
   for (; At != entries_.end() && At->Name == Key; ++At) {
-    const std::string_view Below = listing_->BelowOf(listing_->Folders[At->Folder]);
+    const ListedFolder& F = listing_->Folders[At->Folder];
+    std::string WithParents;
+    if (parents_ != nullptr) WithParents.assign((*parents_)[F.Spec]).append(listing_->BelowOf(F));
+    const std::string_view Below =
+        parents_ != nullptr ? std::string_view(WithParents) : listing_->BelowOf(F);
     if (Below.empty()) {
       if (In.Id() == root_id_) return true;
       continue;

@@ -18,10 +18,12 @@
 class DocFiles {
  public:
   // The documentation files of the matches of L, whose documentation folders
-  // are at the listed folders' paths below Root (identity RootId). L and
-  // Root must outlast the value.
+  // are at the listed folders' paths below Root (identity RootId), after the
+  // path Parents gives for their specification when Parents is set. L, Root
+  // and Parents must outlast the value.
   void Collect(const Listing& L, const OsFolder& Root, const FileId& RootId,
-               std::string_view Extension = ".INT");
+               std::string_view Extension = ".INT",
+               const std::vector<std::string>* Parents = nullptr);
   // True when Name in the folder In is the documentation file of a match: In
   // is the documentation folder of a listed folder that has a match of that
   // documentation name (names compared as the file system compares them).
@@ -37,6 +39,7 @@ class DocFiles {
   std::vector<Entry> entries_;  // in the order of their names
   const Listing* listing_ = nullptr;
   const OsFolder* root_ = nullptr;
+  const std::vector<std::string>* parents_ = nullptr;
   FileId root_id_;
   bool fold_ = false;
 };

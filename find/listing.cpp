@@ -61,7 +61,14 @@ struct Walk {
   const OsFolder& Root;
   std::vector<FileId> Ids;  // the files of this specification, with Unique
   std::size_t HeldLevels = kHeldLevels;
+  std::span<const std::string_view> Excluded;  // patterns of folders not entered
 };
+
+// Whether a folder below a specification's own, named Name, is left out.
+bool IsExcluded(const Walk& W, std::string_view Name) {
+  return std::any_of(W.Excluded.begin(), W.Excluded.end(),
+                     [&](std::string_view P) { return NameMatches(Name, P); });
+}
 
 // Adds the file Name of the folder Here, which the specification matches,
 // to its names; with Unique, unless an earlier specification listed that
@@ -123,6 +130,8 @@ bool ListBelow(Walk& W, OsFolder& Here, const FileId& Id, const std::string& Bel
                            static_cast<std::uint32_t>(W.L.Names.size())});
     W.L.BelowText += Below;
   }
+  if (!W.Excluded.empty())
+    std::erase_if(Subfolders, [&](const std::string& Name) { return IsExcluded(W, Name); });
   std::sort(Subfolders.begin(), Subfolders.end());
   const bool LetGo = Depth >= W.HeldLevels;
   for (const std::string& Name : Subfolders) {
@@ -280,7 +289,7 @@ std::size_t Listing::FolderOf(std::size_t I) const {
 }
 
 void ListMatches(std::span<const std::string_view> Specs, bool Recursive, DescriptorBudget& Budget,
-                 Listing& L) {
+                 Listing& L, std::span<const std::string_view> ExcludeDirs) {
   const bool Unique = Specs.size() > 1;
   const std::size_t Base = L.Specs.size(), N = Specs.size();
   // A word costs its specification and, without Recursive, at most one
@@ -344,7 +353,7 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Descri
         ReadGroupFolder(*Root, L, Of, Recursive, G.R);
         G.Read = true;
       }
-      Walk W{L, S, Index, Recursive, Unique, *Root, {}};
+      Walk W{L, S, Index, Recursive, Unique, *Root, {}, kHeldLevels, ExcludeDirs};
       if (Recursive) W.HeldLevels = Budget.LendWalkLevels();
       // The specification's own folder is listed through the root itself,
       // which a walk at depth 0 never lets go.

@@ -117,10 +117,11 @@ struct Listing {
 // and read once: each is matched against that one reading, a pattern without
 // wildcards through an index of its names. With more than one
 // specification, a file that an earlier one listed is left out. The folders
-// held, and the levels a walk holds, are those Budget lends. The words of
-// Specs must outlive L.
+// held, and the levels a walk holds, are those Budget lends. A folder below
+// a specification's own whose name matches a pattern of ExcludeDirs is not
+// entered. The words of Specs must outlive L.
 void ListMatches(std::span<const std::string_view> Specs, bool Recursive, DescriptorBudget& Budget,
-                 Listing& L);
+                 Listing& L, std::span<const std::string_view> ExcludeDirs = {});
 
 // F, when it is the folder listed as Listed; else the error that the folder
 // found there is no longer that one (OsError::NotTheFolderListed).

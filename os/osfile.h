@@ -81,7 +81,8 @@ std::string OsSystemErrorText(int System);
 struct FileStamp {
   FileId Id;
   std::uint64_t Size = 0;
-  std::int64_t Changed = 0;  // the change time, in the system's finest unit
+  std::int64_t Changed = 0;   // the change time, in the system's finest unit
+  std::int64_t Modified = 0;  // the time its contents were last written, the same unit
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 

@@ -34,7 +34,8 @@ FileId IdOf(const struct stat& St) {
 
 FileStamp StampOf(const struct stat& St) {
   return {IdOf(St), static_cast<std::uint64_t>(St.st_size),
-          static_cast<std::int64_t>(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec};
+          static_cast<std::int64_t>(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec,
+          static_cast<std::int64_t>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec};
 }
 
 // Opens without blocking: a FIFO or device in a file's place must not hang the

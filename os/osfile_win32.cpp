@@ -74,10 +74,11 @@ bool IsLink(const BY_HANDLE_FILE_INFORMATION& I) {
 }
 
 FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& I, const FileId& Id) {
-  return {Id, (static_cast<std::uint64_t>(I.nFileSizeHigh) << 32) | I.nFileSizeLow,
-          static_cast<std::int64_t>(
-              (static_cast<std::uint64_t>(I.ftLastWriteTime.dwHighDateTime) << 32) |
-              I.ftLastWriteTime.dwLowDateTime)};
+  const auto Written = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(I.ftLastWriteTime.dwHighDateTime) << 32) |
+      I.ftLastWriteTime.dwLowDateTime);
+  return {Id, (static_cast<std::uint64_t>(I.nFileSizeHigh) << 32) | I.nFileSizeLow, Written,
+          Written};
 }
 
 // The path the system resolves the open folder D to, behind \\?\ and with a

@@ -1,5 +1,6 @@
 #include "run/commit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <utility>
@@ -24,6 +25,15 @@ void WriteNumber(TextOut& Out, std::int32_t N) {
   Out.Write(std::string_view(Digits, static_cast<std::size_t>(R.ptr - Digits)));
 }
 
+// The newest time the contents of the source of S, or of a file it
+// included, were written: a documentation file not older is up to date.
+std::int64_t NewestOf(const SourceOutcome& S) {
+  std::int64_t Newest = S.Stamp.Modified;
+  for (const IncludeLook& L : S.Included.Looks)
+    if (L.Is == IncludeLook::kRegular) Newest = std::max(Newest, L.Stamp.Modified);
+  return Newest;
+}
+
 // How many readers a run over L has: none with one processor or a listing
 // of one file; else as many as the budget lends, after the committer's own
 // share: the folders on its way are lent first, so that which folders a run
@@ -44,6 +54,14 @@ DocWriters Committer::Writers(std::size_t F, std::string_view Name) {
   DocWriters W{run_.Options.Form, &markdown_, &where_, from_.IsOpen() ? &from_ : nullptr};
   if (W.Form == DocForm::kMarkdown) PlaceOf(run_, F, Name, where_);
   return W;
+}
+
+// With --parents, the path of the specification's directory part comes first.
+std::string_view Committer::DocBelow(const ListedFolder& F) {
+  const std::string_view Below = run_.Found.BelowOf(F);
+  if (run_.Parents.empty()) return Below;
+  doc_below_.assign(run_.Parents[F.Spec]).append(Below);
+  return doc_below_;
 }
 
 void Committer::StartIn(OsFolder Root, std::string_view Named) {
@@ -75,7 +93,7 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
   // Every role knows the run's documentation files before the first is
   // written, so that none of them is read as an include.
   if (R.Options.Includes)
-    R.Docs.Collect(Found, dest_.Root(), dest_.RootId(), DocExtensionOf(R.Options.Form));
+    R.Docs.Collect(Found, dest_.Root(), dest_.RootId(), DocExtensionOf(R.Options.Form), &R.Parents);
   HoldWays();
   const std::size_t Readers = ReadersFor(Found, R.Budget);
   // Readers ahead, when the machine lends them; the committer commits every file.
@@ -91,14 +109,15 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
     // A specification whose every match an earlier one had is no mistake.
     if (Spec.FirstFolder == Spec.EndFolder && Spec.Repeats == 0) {
       ++R.NotDone;
-      SayAboutNoMatch(Spec, WildCards[R.Place.Spec], R.Options.Recursive, R.Say);
+      SayAboutNoMatch(Spec, WildCards[R.Place.Spec], R.Options.Recursive,
+                      R.Place.Spec != 0 && !R.Options.AfterDashes, R.Say);
     }
     R.NotDone += Spec.Unopened.size();
     for (const auto& [Path, Why] : Spec.Unopened)
       SayAboutUnopenedFolder(Spec.Dir, Path, Why, R.Say);
     for (std::size_t F = Spec.FirstFolder; F < Spec.EndFolder; ++F) {
       const ListedFolder& Folder = Found.Folders[F];
-      Skip FolderSkip = dest_.GoTo(Found.BelowOf(Folder));
+      Skip FolderSkip = dest_.GoTo(DocBelow(Folder));
       for (std::size_t I = Folder.First; I < Folder.End; ++I) DocumentOne(Ahead, F, I, FolderSkip);
     }
   }
@@ -108,6 +127,105 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
   Con.Write("Total functions/procedures:");
   WriteNumber(Con, R.TotalFuncs);
   Con.WriteLn();
+  if (!R.Options.DepsFile.empty()) WriteDeps();
+}
+
+// The rule of the file just documented from the source of S, in the listed
+// folder F: the documentation file and its source by the names the run
+// shows, then each file the source included, once, below the folder it was
+// found in as the user named it.
+void Committer::AddRule(std::size_t F, const SourceOutcome& S) {
+  const ListedSpec& Spec = run_.Found.Specs[run_.Found.Folders[F].Spec];
+  deps_.Start(run_.Place.Dest, run_.Place.Source);
+  const std::vector<IncludeLook>& Looks = S.Included.Looks;
+  for (std::size_t I = 0; I < Looks.size(); ++I) {
+    const IncludeLook& L = Looks[I];
+    if (L.Is != IncludeLook::kRegular) continue;
+    bool Seen = false;
+    for (std::size_t J = 0; J < I && !Seen; ++J)
+      Seen = Looks[J].Is == IncludeLook::kRegular && Looks[J].Base == L.Base &&
+             Looks[J].Path == L.Path;
+    if (Seen) continue;
+    deps_.Add(L.Base == 0 ? Spec.Dir : run_.IncludeDirNames[L.Base - 1], L.Path);
+  }
+  deps_.End();
+}
+
+// Whether Name in the folder of identity Id is a match of the run: a source
+// (of one name, or it would be a link) is found by its folder and name.
+bool Committer::IsSourceOfRun(const FileId& Id, std::string_view Name) const {
+  const Listing& L = run_.Found;
+  const bool Fold = NamesFoldCase();
+  auto Same = [Fold](std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t I = 0; I < A.size(); ++I) {
+      char X = A[I], Y = B[I];
+      if (Fold && X >= 'a' && X <= 'z') X = static_cast<char>(X - 0x20);
+      if (Fold && Y >= 'a' && Y <= 'z') Y = static_cast<char>(Y - 0x20);
+      if (X != Y) return false;
+    }
+    return true;
+  };
+  for (const ListedFolder& F : L.Folders) {
+    if (!(F.Id == Id)) continue;
+    for (std::size_t I = F.First; I < F.End; ++I)
+      if (Same(L.Names[I], Name)) return true;
+  }
+  return false;
+}
+
+// Whether the file Name of In, of identity Id, holds the rules already.
+bool Committer::HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id) {
+  OsOpenedFile F = OsOpenRead(In, Name);
+  if (F.Error || !(F.Stamp.Id == Id)) return false;
+  const std::string& Want = deps_.Text();
+  shown_.resize(Want.size() + 1);
+  std::size_t Have = 0;
+  for (std::size_t Got = 1; Got != 0 && Have < shown_.size(); Have += Got)
+    if (OsRead(F.File.Get(), shown_.data() + Have, shown_.size() - Have, &Got)) return false;
+  return Have == Want.size() && std::string_view(shown_).substr(0, Have) == Want;
+}
+
+// The file of --deps, written as a documentation file is, in the folder its
+// name gives (which is not made): never over a file this run must not write.
+void Committer::WriteDeps() {
+  const std::string_view Path = run_.Options.DepsFile;
+  const std::size_t Cut = Path.find_last_of(DirSeparators());
+  const std::string_view Dir = Cut == std::string_view::npos ? "" : Path.substr(0, Cut + 1);
+  const std::string_view Name = Path.substr(Dir.size());
+  run_.Place.Source.clear();
+  run_.Place.Dest.assign(Path);
+  OsOpenedFolder In = OsOpenFolder(Dir);
+  if (In.Error) Fail(In.Error, kDocUnit, kOpCreate);
+  OsSetBreakNote(BreakLine(run_.Place.Dest, said_), run_.Options.Text == LineEnds::kUnix);
+  OsOpenedFile D = OsCreateNew(In.Folder, Name);
+  if (D.Taken) {
+    NameInfo I = OsLookUp(In.Folder, Name);
+    Skip K = ExistingSkip(run_.Guard, I, nullptr);
+    if (K == Skip::kNone && IsSourceOfRun(In.Folder.Id(), Name)) K = Skip::kSource;
+    if (K != Skip::kNone) {
+      OsClearBreakNote();
+      SayAboutDepsSkip(Path, SkipWords(K), run_.Say);
+      ++run_.NotDone;
+      return;
+    }
+    // With -u, rules that are already there are left as they are.
+    if (run_.Options.Update && I.Kind == NameKind::kRegular && !I.Link &&
+        I.Stamp.Size == deps_.Text().size() && HoldsAlready(In.Folder, Name, I.Stamp.Id)) {
+      OsClearBreakNote();
+      return;
+    }
+    D = OsCreateOver(In.Folder, Name, I.Stamp.Id);
+  }
+  if (D.Error) {
+    OsClearBreakNote();
+    Fail(D.Error, kDocUnit, kOpCreate);
+  }
+  run_.Guard.Written.Add(D.Stamp.Id);
+  FO.Open(std::move(D.File), D.Stamp.Size);
+  FO.Write(deps_.Text());
+  FO.Close();
+  OsClearBreakNote();
 }
 
 // The whole progress line of match I (in the listed folder F), written here
@@ -122,7 +240,7 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
   const std::string DestFile = DocNameOf(Name, DocExtensionOf(R.Options.Form));
   const std::string_view Below = R.Found.BelowOf(Folder);
   R.Place.Source.assign(R.Found.Specs[Folder.Spec].Dir).append(Below).append(Name);
-  R.Place.Dest.assign(doc_prefix_).append(Below).append(DestFile);
+  R.Place.Dest.assign(doc_prefix_).append(DocBelow(Folder)).append(DestFile);
   shown_.clear();
   AppendShownName(Below, shown_);
   AppendShownName(Name, shown_);
@@ -157,7 +275,7 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
     ++R.NotDone;
     // Quiet, the skip is said on standard error instead, so that no unit
     // goes missing without a word.
-    if (R.Options.Quiet) SayAboutSkip(shown_, SkipWords(C.Why), said_, R.Say);
+    if (R.Options.Quiet) SayAboutSkip(R.Place.Source, R.Place.Dest, SkipWords(C.Why), said_, R.Say);
     return;
   }
   if (R.Options.Index) {
@@ -169,16 +287,24 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
     E.Blocks = C.Extract.Blocks;
     E.Funcs = C.Extract.ThisFuncs;
   }
-  if (R.Options.Quiet) return;
-  SourceReport Report{R.Place.Source, R.Place.Dest, C.Facts, &C.Extract, C.NotUtf8};
-  SayAboutSource(Report, said_, R.Say);
-  SayAboutIncludes(R.Place.Source, C.Unfollowed, said_, R.Say);
+  // Quiet, the notes are counted but not said.
+  const SayFn& Say = R.Options.Quiet ? silent_ : R.Say;
+  SourceReport Report{R.Place.Source, R.Place.Dest, C.Facts, &C.Extract, C.NotUtf8, &R.Notes};
+  const std::size_t Before = R.Notes.Total();
+  SayAboutSource(Report, said_, Say);
+  SayAboutIncludes(R.Place.Source, C.Unfollowed, said_, Say, R.Notes);
+  // --strict=notes counts every note as well.
+  if (R.Options.StrictNotes) R.NotDone += R.Notes.Total() - Before;
 }
 
 // Folders are made only for a file that will be written; a new name is
 // created at once; only a name that exists is looked at, and opened over
-// only when it is the very file looked at.
-Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
+// only when it is the very file looked at. With -u, when NotBefore is set, a
+// regular file there whose contents are not older than NotBefore is left as
+// it is: what the source gives goes nowhere.
+Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source,
+                         const std::int64_t* NotBefore) {
+  left_ = false;
   if (!dest_.Entered()) {
     if (Skip K = dest_.Make(); K != Skip::kNone) return K;
   }
@@ -192,6 +318,15 @@ Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source) {
     if (Skip K = ExistingSkip(run_.Guard, I, &Source); K != Skip::kNone) {
       OsClearBreakNote();
       return K;
+    }
+    if (NotBefore != nullptr && run_.Options.Update && I.Kind == NameKind::kRegular && !I.Link &&
+        I.Stamp.Modified >= *NotBefore) {
+      OsClearBreakNote();
+      left_ = true;
+      left_id_ = I.Stamp.Id;
+      left_modified_ = I.Stamp.Modified;
+      FO.AssignNowhere();
+      return Skip::kNone;
     }
     D = OsCreateOver(dest_.Folder(), OutFile, I.Stamp.Id);
   }
@@ -264,28 +399,42 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
   SourceOutcome Own;
   if (P != nullptr) {
     S = &P->Outcome;
-    C.Why = OpenDest(OutFile, S->Stamp.Id);
+    // What the source includes is known: the file is left when it is not
+    // older than any of them.
+    const std::int64_t Newest = NewestOf(*S);
+    C.Why = OpenDest(OutFile, S->Stamp.Id, &Newest);
     if (C.Why != Skip::kNone) return C;
     // What the reader met is met now, in the file's turn, after the writes
     // a run reading the source itself makes before it.
-    FO.Write(P->Doc);
+    if (!left_) FO.Write(P->Doc);
     if (S->ReadError) throw *S->ReadError;
   } else {
     if (FolderError) {
       Own.OpenError = FolderError;
     } else {
-      IncludeReader* Includes = nullptr;
-      if (run_.Options.Includes) {
-        includes_.SetPlace(CommitterPlace(F), nullptr);
-        Includes = &includes_;
+      // With -u the source is read first as if the file were left; when an
+      // include turns out newer than the file, it is read again and written.
+      bool MayLeave = run_.Options.Update;
+      for (;;) {
+        IncludeReader* Includes = nullptr;
+        if (run_.Options.Includes) {
+          includes_.SetPlace(CommitterPlace(F), nullptr);
+          Includes = &includes_;
+        }
+        Own = ReadSource(
+            sources_.Folder(), Name, FI, FO, Writers(F, Name),
+            [&](const SourceOutcome& Opened) {
+              C.Why =
+                  OpenDest(OutFile, Opened.Stamp.Id, MayLeave ? &Opened.Stamp.Modified : nullptr);
+              return C.Why == Skip::kNone;
+            },
+            Includes);
+        if (!left_ || Own.OpenError || Own.ReadError || C.Why != Skip::kNone ||
+            NewestOf(Own) <= left_modified_)
+          break;
+        MayLeave = false;
+        C = Committed();
       }
-      Own = ReadSource(
-          sources_.Folder(), Name, FI, FO, Writers(F, Name),
-          [&](const SourceOutcome& Opened) {
-            C.Why = OpenDest(OutFile, Opened.Stamp.Id);
-            return C.Why == Skip::kNone;
-          },
-          Includes);
     }
     S = &Own;
     if (S->OpenError) {
@@ -299,6 +448,8 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
     }
     if (C.Why != Skip::kNone) return C;
   }
+  // A file left is this run's all the same: no later match may write it.
+  if (left_) run_.Guard.Written.Add(left_id_);
   FO.Close();
   OsClearBreakNote();
   C.Extract = S->Extract;
@@ -309,6 +460,7 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
   C.Titles = S->Titles;
   if (run_.Options.Index) read_.Add(S->Stamp.Id);
   run_.TotalFuncs = AddWrapping(run_.TotalFuncs, C.Extract.ThisFuncs);
+  if (!run_.Options.DepsFile.empty()) AddRule(F, *S);
   return C;
 }
 

@@ -19,6 +19,7 @@
 #include "document/source.h"
 #include "find/listing.h"
 #include "os/codepage.h"
+#include "run/depsfile.h"
 #include "run/destination.h"
 #include "run/doclinks.h"
 #include "run/readahead.h"
@@ -73,8 +74,13 @@ class Committer {
   void HoldWays();
   DocWriters Writers(std::size_t F, std::string_view Name);
   void WriteIndex();
+  std::string_view DocBelow(const ListedFolder& F);
+  void AddRule(std::size_t F, const SourceOutcome& S);
+  void WriteDeps();
+  bool IsSourceOfRun(const FileId& Id, std::string_view Name) const;
+  bool HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id);
   void DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip FolderSkip);
-  Skip OpenDest(std::string_view OutFile, const FileId& Source);
+  Skip OpenDest(std::string_view OutFile, const FileId& Source, const std::int64_t* NotBefore);
   Skip SkipUnopened(std::string_view Name, std::string_view OutFile, bool SourceFolderHeld) const;
   IncludePlace CommitterPlace(std::size_t F) const;
   bool StillTheSource(std::size_t F, std::string_view Name, std::string_view OutFile,
@@ -99,6 +105,15 @@ class Committer {
   OsCodePage from_;
   std::vector<IndexEntry> index_;
   FileIdSet read_;
+  // The documentation folder's path below the root, with --parents.
+  std::string doc_below_;
+  // With -u: the documentation file at work was left as it is (its
+  // contents last written at left_modified_).
+  bool left_ = false;
+  std::int64_t left_modified_ = 0;
+  FileId left_id_;
+  DepsRules deps_;                          // with --deps, the rules of the files documented so far
+  SayFn silent_ = [](std::string_view) {};  // where a quiet run's notes go
 };
 
 #endif  // TREVANT_RUN_COMMIT_H_

@@ -12,9 +12,10 @@
 namespace {
 
 // Says a line about the source R.Source, built in Line: Words, then the name
-// of the documentation file when Dest is set.
-void SayAboutSourceLine(const SourceReport& R, std::string& Line, const SayFn& Say,
+// of the documentation file when Dest is set; counts it as a note of Kind.
+void SayAboutSourceLine(const SourceReport& R, std::string& Line, const SayFn& Say, NoteKind Kind,
                         std::initializer_list<std::string_view> Words, bool Dest = false) {
+  if (R.Tally != nullptr) R.Tally->Add(Kind);
   Line.assign("trevant: ");
   AppendShownName(R.Source, Line);
   Line.append(": ");
@@ -44,24 +45,24 @@ std::string AndMore(std::size_t Count) {
 void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) {
   const Extracted& X = *R.Extract;
   if (R.Facts.FirstLineHoldsLf) {
-    SayAboutSourceLine(R, Line, Say,
+    SayAboutSourceLine(R, Line, Say, NoteKind::kMixedLineEnds,
                        {"its first line holds an LF that ends no line: it was read as DOS "
                         "text, whose lines end at CR, so its line ends may be mixed"});
   }
   if (R.NotUtf8) {
-    SayAboutSourceLine(R, Line, Say,
+    SayAboutSourceLine(R, Line, Say, NoteKind::kNotUtf8,
                        {"its text is not UTF-8 and was written as it is; name its code page "
                         "with --from, for example --from=cp437"});
   }
   if (std::size_t N = X.CutLines) {
-    SayAboutSourceLine(R, Line, Say,
+    SayAboutSourceLine(R, Line, Say, NoteKind::kLinesCut,
                        {"line ", Number(X.FirstCutLine), AndMore(N),
                         N == 1 ? " was longer than 255 bytes and cut to its first 255 bytes"
                                : " were longer than 255 bytes and cut to their first 255 bytes"});
   }
   if (X.TabLed != 0) {
     SayAboutSourceLine(
-        R, Line, Say,
+        R, Line, Say, NoteKind::kTabLed,
         {"line ", Number(X.FirstTabLed), AndMore(X.TabLed), X.TabLed == 1 ? " is" : " are",
          " led by a tab, so ",
          X.TabLed == 1 ? "it is an ordinary line and not the "
@@ -80,7 +81,7 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
     }
     const bool One = X.EndedAt.size() == 1;
     SayAboutSourceLine(
-        R, Line, Say,
+        R, Line, Say, NoteKind::kBlockNotClosed,
         {One ? "a documentation block is" : "documentation blocks are",
          " never closed by a line that begins with -*), so ",
          One ? "it ends at line " : "each ends at the line where its comment ends: lines ", Lines,
@@ -88,20 +89,23 @@ void SayAboutSource(const SourceReport& R, std::string& Line, const SayFn& Say) 
   }
   // A program or a library has no implementation part to look for.
   if (!X.FoundImp && !X.ProgramOrLibrary) {
-    SayAboutSourceLine(R, Line, Say,
+    SayAboutSourceLine(R, Line, Say, NoteKind::kNoImplementation,
                        {"no IMPLEMENTATION line was found (the keyword must stand alone on its "
                         "line, with only spaces around it), so the whole unit was copied to "},
                        true);
   } else if (X.InComment) {
-    SayAboutSourceLine(R, Line, Say,
+    SayAboutSourceLine(R, Line, Say, NoteKind::kBlockNotClosed,
                        {"its last documentation block is never closed by a line that begins "
                         "with -*), so it runs to the end of the file"});
   }
 }
 
 void SayAboutIncludes(std::string_view Source, const std::vector<IncludeNote>& Notes,
-                      std::string& Line, const SayFn& Say) {
+                      std::string& Line, const SayFn& Say, NoteTally& Tally) {
   for (const IncludeNote& N : Notes) {
+    Tally.Add(N.Why == IncludeWhy::kNotFound     ? NoteKind::kIncludeNotFound
+              : N.Why == IncludeWhy::kUnreadable ? NoteKind::kIncludeUnreadable
+                                                 : NoteKind::kIncludeNotFollowed);
     Line.assign("trevant: ");
     AppendShownName(Source, Line);
     Line.append(": line ").append(Number(N.Line));
@@ -162,7 +166,7 @@ void SayAboutIncludeFolder(std::string_view Dir, OsError Why, const SayFn& Say) 
 
 // Why nothing matched, as far as the search can tell.
 void SayAboutNoMatch(const ListedSpec& L, std::string_view WildCard, bool Recursive,
-                     const SayFn& Say) {
+                     bool AfterFirst, const SayFn& Say) {
   if (L.OpenError) {
     Say("trevant: cannot open " + FolderWords(L.Dir) + ": " + OsErrorText(L.OpenError.System));
     return;
@@ -189,6 +193,10 @@ void SayAboutNoMatch(const ListedSpec& L, std::string_view WildCard, bool Recurs
   } else if (L.Pattern.find('\\') != std::string::npos &&
              DirSeparators().find('\\') == std::string_view::npos) {
     Line += "; here a backslash is part of a name, and folders are separated by '/'";
+  } else if (AfterFirst && WildCard.size() > 1 && WildCard[0] == '-') {
+    Line +=
+        "; options come before the first file specification (to document a file of that "
+        "name, put -- before the first specification)";
   }
   Say(Line);
 }
@@ -247,9 +255,33 @@ void SayAboutCommandLine(const CommandLine& C, const SayFn& Say) {
       Say("trevant: --from: the system knows no code page " + Quoted(ShownName(Word)) +
           "; for example: trevant --from=cp437 " + Quoted(ExampleSpec()));
       break;
+    case CommandLine::kNeedsPattern:
+      Say("trevant: " + Word + " needs a pattern of folder names not to enter; " +
+          "for example: trevant -r " + Word + "=test* " + Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kParentsClimb:
+      Say("trevant: --parents keeps the folders of " + Quoted(ShownName(Word)) +
+          " below the documentation folder, which .. would climb above; name the folder "
+          "without .. (run from the folder above, or give its full path)");
+      break;
+    case CommandLine::kNeedsDepsFile:
+      Say("trevant: --deps needs the file to write the make rules to; for example: trevant -o doc "
+          "--deps=doc/trevant.d " +
+          Quoted(ExampleSpec()));
+      break;
+    case CommandLine::kBadStrict:
+      Say("trevant: --strict takes no value or =notes, not " + Quoted(ShownName(Word)) +
+          "; for example: trevant --strict=notes " + Quoted(ExampleSpec()));
+      break;
     case CommandLine::kNone:
       break;
   }
+}
+
+void SayAboutDepsSkip(std::string_view File, std::string_view Why, const SayFn& Say) {
+  constexpr std::string_view kLead = "  Skipped: ";
+  if (Why.starts_with(kLead)) Why.remove_prefix(kLead.size());
+  Say("trevant: " + ShownName(File) + ": the make rules were not written: " + std::string(Why));
 }
 
 void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
@@ -258,6 +290,15 @@ void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Lin
   if (Why.starts_with(kLead)) Why.remove_prefix(kLead.size());
   Line.assign("trevant: ").append(Shown).append(": skipped: ").append(Why);
   Say(Line);
+}
+
+void SayAboutSkip(std::string_view Source, std::string_view Dest, std::string_view Why,
+                  std::string& Line, const SayFn& Say) {
+  std::string Shown;
+  AppendShownName(Source, Shown);
+  Shown.append(" -=> ");
+  AppendShownName(Dest, Shown);
+  SayAboutSkip(Shown, Why, Line, Say);
 }
 
 const std::string& BreakLine(std::string_view Dest, std::string& Line) {

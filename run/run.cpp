@@ -6,9 +6,12 @@
 #include "cli/help.h"
 #include "cli/outcome.h"
 #include "lib/exitcode.h"
+#include "lib/parentspath.h"
 #include "lib/runerror.h"
+#include "os/closedpipe.h"
 #include "os/cmdline.h"
 #include "os/codepage.h"
+#include "os/dirlist.h"
 #include "os/processors.h"
 #include "run/commit.h"
 #include "run/diagnostics.h"
@@ -30,8 +33,14 @@ void SearchFiles(Run& R, Committer& C, std::span<const std::string_view> WildCar
   R.Found.Clear();
   R.Budget = DescriptorBudget(OsDescriptorsFree(DescriptorBudget::Most(R.Options.Includes)),
                               R.Options.Includes);
-  ListMatches(WildCards, R.Options.Recursive, R.Budget, R.Found);
+  ListMatches(WildCards, R.Options.Recursive, R.Budget, R.Found, R.Options.ExcludeDirs);
   R.Found.Names.ShrinkToFit();
+  R.Parents.clear();
+  if (R.Options.Parents) {
+    const bool Drives = DirSeparators().find('\\') != std::string_view::npos;
+    for (const ListedSpec& S : R.Found.Specs)
+      R.Parents.push_back(ParentsPath(S.Dir, DirSeparators(), Drives));
+  }
   C.DocumentMatches(WildCards);
 }
 
@@ -60,15 +69,23 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
   const CommandLine& C = R.Options;
   if (C.Markdown || C.Index) R.Cwd = CurrentFolderPath();
   Committer Commit(R);
+  // After the run, quiet or not: the notes by kind, when there were any.
+  auto SayNotes = [&R, &Say] {
+    if (const std::string Line = NoteSummary(R.Notes); !Line.empty()) Say(Line);
+  };
   try {
-    if (C.What == CommandLine::kHelp) {
-      WriteHelp(Console);
-      Console.Flush();
-      return exitcode::kOk;
-    }
-    if (C.What == CommandLine::kVersion) {
-      WriteVersion(Console);
-      Console.Flush();
+    if (C.What == CommandLine::kHelp || C.What == CommandLine::kVersion) {
+      try {
+        if (C.What == CommandLine::kHelp)
+          WriteHelp(Console);
+        else
+          WriteVersion(Console);
+        Console.Flush();
+      } catch (const RunError& E) {
+        // A reader that stopped reading (as `head` does) has had what it
+        // wanted: the end is quiet.
+        if (!OsIsClosedPipe(E.System)) throw;
+      }
       return exitcode::kOk;
     }
     for (std::string_view Line : kBannerLines) R.Con.WriteLn(Line);
@@ -84,18 +101,25 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
       // -I: each folder is opened once, as named, and held for the run.
       for (std::string_view Dir : C.IncludeDirs) {
         OsOpenedFolder In = OsOpenFolder(Dir);
-        if (In.Error)
+        if (In.Error) {
           SayAboutIncludeFolder(Dir, In.Error, Say);
-        else
+          ++R.NotDone;  // --strict counts it: includes there go unread
+        } else {
           R.IncludeDirs.push_back(std::move(In.Folder));
+          R.IncludeDirNames.push_back(Dir);
+        }
       }
       SearchFiles(R, Commit, C.Specs);
     } else {
       R.Con.WriteLn("Usage:  TREVANT filespec");
-      if (!C.Quiet) SayAboutUsage(Say);
+      // --strict counts a command line with no specification, said also
+      // when quiet, so that an empty list of files fails a build.
+      if (C.Strict) ++R.NotDone;
+      if (!C.Quiet || C.Strict) SayAboutUsage(Say);
     }
     R.Con.WriteLn();
     R.Con.Flush();
+    SayNotes();
     // --strict: 1 when something asked for was not documented.
     return ExitStatusOf(C.Strict, R.NotDone);
   } catch (const RunError& E) {
@@ -113,6 +137,7 @@ int RunTrevant(std::span<const std::string_view> Words, TextOut& Console, const 
                                      ? std::string_view(R.Found.Specs[R.Place.Spec].Dir)
                                      : "";
     SayAboutError(E, {R.Place.Source, R.Place.Include}, R.Place.Dest, Dir, Say);
+    SayNotes();
     return E.Code;
   }
 }

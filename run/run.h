@@ -21,6 +21,7 @@
 #include "find/listing.h"
 #include "lib/budget.h"
 #include "run/diagnostics.h"
+#include "run/notetally.h"
 #include "text/textout.h"
 
 // The files at work, named for the words beside a run-time error.
@@ -33,8 +34,8 @@ struct ErrorPlace {
 
 // What is the whole run's, which the committer is given: its options,
 // descriptor budget and listing, the files a documentation file must not
-// be, the console and the words for people, the total and what --strict
-// counts, the place of an error, and the -I folders and documentation files
+// be, the console and the words for people, the total, the notes and what
+// --strict counts, the place of an error, and the -I folders and documentation files
 // that every role looks at. No state of a run is global, so that one
 // process can make two runs.
 struct Run {
@@ -52,14 +53,19 @@ struct Run {
   // What --strict counts: no match, a folder not listed, a skip, an include
   // that could not be opened.
   std::size_t NotDone = 0;
+  NoteTally Notes;  // the notes about sources, said or (quiet) left unsaid
   ErrorPlace Place;
   // With includes followed: the -I folders that could be opened, held for
   // the whole run.
   std::vector<OsFolder> IncludeDirs;
+  std::vector<std::string_view> IncludeDirNames;  // each as the user named it
   DocFiles Docs;  // the documentation files of the listing, which no include may be
   // The current folder's full path, for the links of the Markdown form and
   // the index between folders the user named in either form.
   std::string Cwd;
+  // With --parents, for each specification the path its documentation
+  // folders start at below the documentation folder (lib/parentspath).
+  std::vector<std::string> Parents;
 };
 
 class Committer;

@@ -216,6 +216,6 @@ TEST(BadInput, NonBlockingOutputsAreWaitedFor) {
   std::size_t Lines = 0;
   for (std::size_t P = 0, E; (E = Got[1].find('\n', P)) != std::string::npos; P = E + 1, ++Lines)
     ASSERT_EQ(Got[1].compare(P, 9, "trevant: "), 0) << Got[1].substr(P, 80);
-  EXPECT_EQ(Lines, 3000u);
+  EXPECT_EQ(Lines, 3001u);  // a note of each unit, and their count
   EXPECT_EQ(Got[1].back(), '\n');
 }

@@ -366,6 +366,6 @@ TEST(Cli, ACommentThatNoClosingLineEndsEndsItsBlockWhereTheCommentEnds) {
     EXPECT_EQ(ReadFile(Dir / "BAR.INT"), kBarDoc);
     EXPECT_EQ(ReadFile(Dir / "SOFT.INT"), C.Doc) << C.What;
     EXPECT_EQ(R.err.substr(0, C.Err.size()), C.Err) << C.What;
-    EXPECT_EQ(std::count(R.err.begin(), R.err.end(), '\n'), C.Err.empty() ? 0 : 1) << C.What;
+    EXPECT_EQ(ErrLines(R.err).size(), C.Err.empty() ? 0u : 1u) << C.What;
   }
 }

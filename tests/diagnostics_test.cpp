@@ -23,7 +23,8 @@ std::string NameLine(const std::string& Name, const std::string& Tail) {
   return Name + " -=> " + Tail + "\r\n";
 }
 
-// The lines of standard error, each without its line end.
+// The lines of standard error, each without its line end, but the count of
+// notes at the end.
 std::vector<std::string> EndedErrLines(const std::string& Err) {
   std::vector<std::string> Lines;
   std::size_t Start = 0;
@@ -31,6 +32,7 @@ std::vector<std::string> EndedErrLines(const std::string& Err) {
     std::size_t Cut = End > Start && Err[End - 1] == '\r' ? End - 1 : End;
     Lines.push_back(Err.substr(Start, Cut - Start));
   }
+  if (!Lines.empty() && IsNoteCount(Lines.back())) Lines.pop_back();
   EXPECT_EQ(Start, Err.size()) << "standard error ends in a line end";
   return Lines;
 }
@@ -148,7 +150,7 @@ TEST(Diagnostics, WhyNothingWasDocumented) {
        Banner() + kUsage,
        "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
        "--help tells more)",
-       0,
+       1,
        true},
       {"no word",
        {},
@@ -357,6 +359,21 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
   }
   for (const char* W : {"--version", "-V"})
     EXPECT_EQ(RunWord(W), "trevant (Corbane Make Documentation) 0.9\r\n") << W;
+  // Into a pipe whose reader has gone (as `trevant --help | head -1` leaves
+  // it), the end is quiet.
+  for (const char* W : {"--help", "--version"}) {
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    ::close(Pipe[0]);
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {W};
+    O.stdout_fd = Pipe[1];
+    RunResult R = RunTool(O);
+    ::close(Pipe[1]);
+    EXPECT_EQ(R.exit_code, 0) << W;
+    EXPECT_EQ(R.err, "") << W;
+  }
   EXPECT_EQ(ListDir(Dir.path()), std::vector<std::string>{"FOO.PAS"});
   // The Windows executable's properties show the same version: each value of
   // its version information, in UTF-16, after its name and the padding.
@@ -377,6 +394,38 @@ TEST(Options, HelpAndVersionAloneSearchNothing) {
     At = Exe.find_first_not_of('\0', At + 2 * Name.size());
     EXPECT_EQ(Exe.compare(At, 2 * Value.size(), Utf16(Value)), 0) << Name;
   }
+}
+
+// After a run that had notes, said or (quiet) unsaid, one line counts them by
+// kind, most first; a run without notes says none.
+TEST(Diagnostics, TheNotesOfARunAreCountedByKindAtItsEnd) {
+  TempDir Dir;
+  WriteFile(Dir / "A.PAS", Dos({"UNIT A;", "INTERFACE"}));
+  WriteFile(Dir / "B.PAS", Dos({"UNIT B;", "{ " + std::string(300, 'b') + " }", "INTERFACE"}));
+  WriteFile(Dir / "C.PAS", Dos({"UNIT C;", "INTERFACE", "{$I none.inc}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "D.PAS", kUnit);
+  const std::string Count =
+      "trevant: 4 notes: 2 no IMPLEMENTATION line, 1 line cut, 1 include not found";
+  struct Case {
+    std::vector<std::string> Args;
+    std::size_t Said;  // the notes said before the count
+    std::string Last;  // the last line of standard error
+  } Cases[] = {
+      {{"-i", "*.PAS"}, 4, Count},
+      {{"-qi", "*.PAS"}, 0, Count},
+      {{"*.PAS"}, 3, "trevant: 3 notes: 2 no IMPLEMENTATION line, 1 line cut"},
+      {{"-q", "B.PAS"}, 0, "trevant: 2 notes: 1 no IMPLEMENTATION line, 1 line cut"},
+      {{"-q", "A.PAS"}, 0, "trevant: 1 note: 1 no IMPLEMENTATION line"},
+  };
+  for (const Case& C : Cases) {
+    RunResult R = RunIn(Dir.path(), C.Args);
+    EXPECT_EQ(R.exit_code, 0) << C.Args[0];
+    std::vector<std::string> Lines = EndedErrLines(R.err);
+    EXPECT_EQ(Lines.size(), C.Said) << C.Args[0];
+    EXPECT_TRUE(R.err.ends_with(C.Last + (WindowsSide() ? "\r\n" : "\n"))) << R.err;
+  }
+  RunResult R = RunIn(Dir.path(), {"D.PAS"});
+  EXPECT_EQ(R.err, "");
 }
 
 // After --, every word is a specification, so that a file named --help can be

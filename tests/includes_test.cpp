@@ -151,7 +151,10 @@ TEST(Includes, AnIncludesNameIsFoundByThePlatformsLetterCase) {
     EXPECT_EQ(ReadFile(Dir / "U.INT"),
               Dos({"UNIT U;", Found ? "TYPE T = INTEGER;" : "{$I types.inc}"}))
         << C.File;
-    EXPECT_EQ(R.err, Found ? "" : Kept("U.PAS", "2", "types.inc", kNotFound) + "\n") << C.File;
+    EXPECT_EQ(ErrLines(R.err),
+              Found ? std::vector<std::string>{}
+                    : std::vector<std::string>{Kept("U.PAS", "2", "types.inc", kNotFound)})
+        << C.File;
   }
 }
 
@@ -214,9 +217,12 @@ TEST(Includes, WhatCannotBeFollowedIsSaidAndKept) {
       Want.push_back(L);
   }
   EXPECT_EQ(Err, Want);
-  // Quiet, nothing is said, and the files are the same.
+  // Quiet, only their count is said, and the files are the same.
   RunResult Q = RunIn(W, {"-qi", "*.PAS"});
-  EXPECT_EQ(Q.err, "");
+  EXPECT_EQ(ErrLines(Q.err), std::vector<std::string>{});
+  const std::string Count = Posix ? "8 notes: 7 includes not followed, 1 include not found"
+                                  : "5 notes: 4 includes not followed, 1 include not found";
+  EXPECT_EQ(Q.err.rfind("trevant: " + Count, 0), 0u) << Q.err;
   EXPECT_EQ(ReadFile(W + "/" + "A.INT"), Dos(A));
 }
 
@@ -462,4 +468,59 @@ TEST(Includes, StrictCountsAnIncludeThatCannotBeOpened) {
     }
   }
   ::chmod((Dir / "secret.inc").c_str(), 0644);
+}
+
+// --deps=FILE: after the run, one make rule per documented file, the file,
+// its source, then each file the source included, once, by the folder it was
+// found in as the user named it; names escaped as make reads them. A run that
+// ends in a run-time error writes none, and a file this run must not write
+// is not written over.
+TEST(Includes, TheMakeRulesOfTheRunAreWrittenAfterTheLastFile) {
+  TempDir Dir;
+  for (const char* D : {"src", "src/my inc", "inc", "doc"})
+    ASSERT_EQ(::mkdir((Dir / D).c_str(), 0755), 0);
+  WriteFile(Dir / "src/A.PAS",
+            Dos({"UNIT A;", "INTERFACE", "{$I a.inc}", "{$I 'my inc/b$#.inc'}", "{$I c.inc}",
+                 "{$I a.inc}", "{$I none.inc}", "IMPLEMENTATION"}));
+  WriteFile(Dir / "src/a.inc", Dos({"PROCEDURE P;"}));
+  WriteFile(Dir / "src/my inc/b$#.inc", Dos({"PROCEDURE Q;"}));
+  WriteFile(Dir / "inc/c.inc", Dos({"PROCEDURE R;"}));
+  WriteFile(Dir / "src/B.PAS", Dos({"UNIT B;", "INTERFACE", "IMPLEMENTATION"}));
+  WriteFile(Dir / "src/C.TXT", Dos({"UNIT C;"}));
+  const std::string S = WindowsSide() ? "\\" : "/";
+  const std::vector<std::string> Args = {
+      "-qi", "-I", "inc", "-o", "doc", "--deps=doc" + S + "t.d", "src" + S + "*.PAS"};
+  RunResult R = RunIn(Dir.path(), Args);
+  EXPECT_EQ(R.exit_code, 0);
+  const std::string Doc = "doc" + S, Src = "src" + S;
+  EXPECT_EQ(ReadFile(Dir / "doc/t.d"), Doc + "A.INT: " + Src + "A.PAS \\\n " + Src + "a.inc \\\n " +
+                                           Src + "my\\ inc/b$$\\#.inc \\\n inc" + S + "c.inc\n" +
+                                           Doc + "B.INT: " + Src + "B.PAS\n");
+  // As make reads it.
+  if (!WindowsSide()) {
+    WriteFile(Dir / "Makefile", "all: doc/A.INT doc/B.INT\n-include doc/t.d\n");
+    RunOptions O;
+    O.binary = "/bin/sh";
+    O.cwd = Dir.path();
+    O.args = {"-c", "make -pq 2>/dev/null | grep '^doc/[AB].INT:'"};
+    RunResult M = RunTool(O);
+    EXPECT_EQ(M.out,
+              "doc/A.INT: src/A.PAS src/a.inc src/my inc/b$#.inc inc/c.inc\n"
+              "doc/B.INT: src/B.PAS\n");
+  }
+  // A run-time error writes none; a source in its place is not written over.
+  ::unlink((Dir / "doc/t.d").c_str());
+  ASSERT_EQ(::mkdir((Dir / "doc/C.INT").c_str(), 0755), 0);
+  std::vector<std::string> Failing = Args;
+  Failing.push_back("src" + S + "C.TXT");
+  R = RunIn(Dir.path(), Failing);
+  EXPECT_EQ(R.exit_code, 5);
+  EXPECT_FALSE(Exists(Dir / "doc/t.d"));
+  R = RunIn(Dir.path(), {"-q", "--deps=src" + S + "B.PAS", "src" + S + "B.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ReadFile(Dir / "src/B.PAS"), Dos({"UNIT B;", "INTERFACE", "IMPLEMENTATION"}));
+  EXPECT_EQ(ErrLines(R.err), std::vector<std::string>{"trevant: src" + S +
+                                                      "B.PAS: the make rules "
+                                                      "were not written: the destination is the "
+                                                      "source file"});
 }

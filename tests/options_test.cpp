@@ -1,6 +1,7 @@
 // The options of a run, end to end: which words are options and what a
 // refused one does, the output folder, Unix text out, the strict exit status
 // and the skips a quiet run says.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ std::string Said(std::string Line) {
 // is searched or written, with exit status 1.
 TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
   const std::string Advice = "; to document a file of that name, put -- before it: trevant -- ";
+  const std::string kOptionsFirst =
+      "; options come before the first file specification (to document a file of that name, put "
+      "-- before the first specification)";
+  const std::string kNoSpec =
+      "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant "
+      "--help tells more)";
   const std::string Foo = Line("FOO.PAS", "FOO.INT");
   struct Case {
     std::vector<std::string> Args;
@@ -63,6 +70,10 @@ TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
        "",
        "trevant: -V is an option only as the only word" + Advice + "'-V'"},
       {{"FOO.PAS", "-o"},
+       0,
+       Banner() + Foo + Totals(0),
+       "trevant: no file in the current folder matches '-o'" + kOptionsFirst},
+      {{"--", "FOO.PAS", "-o"},
        0,
        Banner() + Foo + Totals(0),
        "trevant: no file in the current folder matches '-o'"},
@@ -122,7 +133,15 @@ TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
        "trevant: no file specification was given; for example: trevant 'src/*.PAS' (trevant --help "
        "tells more)"},
       {{"-q"}, 0, "", ""},
-      {{"-rqs", "-o", "out", "--"}, 0, "", ""},
+      // Strict, no specification fails, and is said quiet too.
+      {{"-s"}, 1, Banner() + kUsage, kNoSpec},
+      {{"-rqs", "-o", "out", "--"}, 1, "", kNoSpec},
+      {{"--strict=notes", "-q"}, 1, "", kNoSpec},
+      {{"--strict=all", "FOO.PAS"},
+       1,
+       "",
+       "trevant: --strict takes no value or =notes, not 'all'; for example: trevant "
+       "--strict=notes 'src/*.PAS'"},
       // A file named like an option, after -- or the first specification.
       {{"--", "-x"}, 0, Banner() + Line("-x", "-x.INT") + Totals(0), ""},
       {{"-", "-x"},
@@ -132,6 +151,7 @@ TEST(Options, WhichWordsAreOptionsAndWhatARefusedOneDoes) {
       // Every form of every option.
       {{"-r", "-q", "-s", "FOO.PAS"}, 0, "", ""},
       {{"--recursive", "--quiet", "--strict", "FOO.PAS"}, 0, "", ""},
+      {{"-q", "--strict=notes", "FOO.PAS"}, 0, "", ""},
       {{"-i", "-qI.", "-I", ".", "--includes", "--include-dir=.", "--include-dir", ".", "FOO.PAS"},
        0,
        "",
@@ -262,6 +282,60 @@ TEST(Options, AnOutputFolderIsResolvedAsTheSystemResolvesAPath) {
   }
 }
 
+// --parents: each documentation file lands below the output folder (or the
+// current one) at its word's directory part, then with -r the folders below;
+// a root (and a drive) is left out, and a word that climbs with .. is refused
+// before anything is searched.
+TEST(Options, ParentsKeepTheFoldersOfEachWord) {
+  TempDir Dir;
+  for (const char* D : {"rtl", "rtl/unix", "rtl/win", "pk", "pk/sub"})
+    ASSERT_EQ(::mkdir((Dir / D).c_str(), 0755), 0);
+  for (const char* P :
+       {"rtl/unix/SYSTEM.PP", "rtl/win/SYSTEM.PP", "pk/FPMAKE.PP", "pk/sub/FPMAKE.PP"})
+    WriteFile(Dir / P, kUnit);
+  const std::string S = Sep();
+  RunResult R =
+      RunIn(Dir.path(), {"-s", "--parents", "-o", "doc", "rtl" + S + "unix" + S + "SYSTEM.PP",
+                         "rtl" + S + "win" + S + "SYSTEM.PP"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out, Banner() + Line("SYSTEM.PP", "doc" + S + "rtl" + S + "unix" + S + "SYSTEM.INT") +
+                       Line("SYSTEM.PP", "doc" + S + "rtl" + S + "win" + S + "SYSTEM.INT") +
+                       Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "doc/rtl/unix/SYSTEM.INT"), kUnitDoc);
+  EXPECT_EQ(ReadFile(Dir / "doc/rtl/win/SYSTEM.INT"), kUnitDoc);
+
+  // -r over two roots: each tree below its own word's folders.
+  R = RunIn(Dir.path(),
+            {"-qrs", "--parents", "-o", "tree", "rtl" + S + "*.PP", "." + S + "pk" + S + "*.PP"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.err, "");
+  EXPECT_EQ(ListDir(Dir / "tree"), (std::vector<std::string>{"pk", "rtl"}));
+  EXPECT_EQ(ListDir(Dir / "tree/pk"), (std::vector<std::string>{"FPMAKE.INT", "sub"}));
+  EXPECT_EQ(ListDir(Dir / "tree/pk/sub"), (std::vector<std::string>{"FPMAKE.INT"}));
+  EXPECT_EQ(ListDir(Dir / "tree/rtl"), (std::vector<std::string>{"unix", "win"}));
+
+  // Without -o, below the current folder; a full path without its root.
+  TempDir Elsewhere;
+  R = RunIn(Elsewhere.path(), {"-qs", "--parents", Dir / "pk/FPMAKE.PP"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ReadFile(Elsewhere / Dir.path().substr(1) + "/pk/FPMAKE.INT"), kUnitDoc);
+
+  // Climbing is refused, whichever word climbs.
+  for (const std::string& Word :
+       {".." + S + "pk" + S + "FPMAKE.PP", "pk" + S + ".." + S + "*.PP"}) {
+    R = RunIn(Dir / "rtl", {"--parents", "unix" + S + "SYSTEM.PP", Word});
+    EXPECT_EQ(R.exit_code, 1) << Word;
+    EXPECT_EQ(R.out, "") << Word;
+    EXPECT_EQ(ErrLines(R.err),
+              std::vector<std::string>{Said(
+                  "trevant: --parents keeps the folders of '" + Word +
+                  "' below the documentation folder, which .. would climb above; name the folder "
+                  "without .. (run from the folder above, or give its full path)")})
+        << Word;
+    EXPECT_EQ(ListDir(Dir / "rtl"), (std::vector<std::string>{"unix", "win"})) << Word;
+  }
+}
+
 // The folder named may be a link, which is followed; below it, a link on the
 // way is never followed. A file where the folder must be ends the run.
 TEST(Options, AnOutputFolderIsTheFolderNamedAndNothingBelowIt) {
@@ -367,9 +441,10 @@ TEST(Options, UnixTextCutsALongLineAtAWholeCharacter) {
   }
 }
 
-// -s: a specification that matched nothing, a folder that could not be listed
-// or a match skipped makes the exit status 1, after a run that did all it
-// could; a run-time error keeps its own number.
+// -s: a specification that matched nothing, a folder that could not be
+// listed, a match skipped or an -I folder that could not be opened makes the
+// exit status 1, after a run that did all it could, and --strict=notes a note
+// as well; a run-time error keeps its own number.
 TEST(Options, StrictExitsOneWhenSomethingWasNotDocumented) {
   struct Case {
     const char* What;
@@ -387,6 +462,12 @@ TEST(Options, StrictExitsOneWhenSomethingWasNotDocumented) {
       {"quiet too", {"-qs", "A.PAS", "A.PP"}, 1},
       {"a folder that could not be listed", {"-rs", "*.PAS"}, 1, true, true},
       {"a run-time error", {"-s", "*.PAS", "B.TXT"}, 5},
+      {"an include folder that cannot be opened", {"-s", "-I", "nosuchdir", "A.PAS"}, 1},
+      {"not strict of it", {"-I", "nosuchdir", "A.PAS"}, 0},
+      {"a note does not count", {"-s", "A.PAS", "N.PAS"}, 0},
+      {"but with --strict=notes", {"--strict=notes", "A.PAS", "N.PAS"}, 1},
+      {"quiet too", {"-q", "--strict=notes", "A.PAS", "N.PAS"}, 1},
+      {"without notes", {"--strict=notes", "A.PAS"}, 0},
   };
   for (const Case& C : Cases) {
     if (C.PosixOnly && WindowsSide()) continue;
@@ -394,6 +475,7 @@ TEST(Options, StrictExitsOneWhenSomethingWasNotDocumented) {
     WriteFile(Dir / "A.PAS", kUnit);
     WriteFile(Dir / "A.PP", kUnit);
     WriteFile(Dir / "B.TXT", kUnit);
+    WriteFile(Dir / "N.PAS", Dos({"UNIT N;", "INTERFACE"}));  // no IMPLEMENTATION line
     ASSERT_EQ(::mkdir((Dir / "B.INT").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((Dir / "locked").c_str(), 0), 0);
     RunOptions O;
@@ -426,4 +508,122 @@ TEST(Options, AQuietRunSaysEachSkip) {
                 "trevant: FOO.PP -=> FOO.INT: skipped: the destination was written by this run",
                 "trevant: OLD.INT -=> OLD.INT: skipped: the destination is the source file"}));
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kUnitDoc);
+
+  // Two sources of one name in one folder of documentation files: the one
+  // skipped is named by the path it was opened by.
+  ASSERT_EQ(::mkdir((Dir / "a").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((Dir / "b").c_str(), 0755), 0);
+  WriteFile(Dir / "a/X.PAS", kUnit);
+  WriteFile(Dir / "b/X.PAS", kUnit);
+  const std::string S = Sep();
+  R = RunIn(Dir.path(), {"-q", "-o", "flat", "a" + S + "X.PAS", "b" + S + "X.PAS"});
+  EXPECT_EQ(R.out, "");
+  EXPECT_EQ(ErrLines(R.err), std::vector<std::string>{"trevant: b" + S + "X.PAS -=> flat" + S +
+                                                      "X.INT: skipped: the destination was "
+                                                      "written by this run"});
+}
+
+namespace {
+
+// Sets the time the contents of Path were last written, in seconds.
+void SetModified(const std::string& Path, time_t Seconds) {
+  struct timespec Times[2] = {{Seconds, 0}, {Seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0) << Path;
+}
+
+time_t ModifiedOf(const std::string& Path) {
+  struct stat St;
+  EXPECT_EQ(::stat(Path.c_str(), &St), 0) << Path;
+  return St.st_mtime;
+}
+
+}  // namespace
+
+// -u: a documentation file that is a regular file and not older than its
+// source (nor, with -i, than what the source includes) is left as it is; the
+// source is read all the same, so the console, the total and the notes are
+// those of a run that wrote it. A run over an unchanged tree writes nothing,
+// not even its make rules.
+TEST(Options, UpdateLeavesTheFilesThatAreUpToDate) {
+  TempDir Dir;
+  ASSERT_EQ(::mkdir((Dir / "src").c_str(), 0755), 0);
+  WriteFile(Dir / "src/A.PAS", Dos({"UNIT A;", "INTERFACE", "{$I a.inc}", "IMPLEMENTATION", "(*-",
+                                    "[FUNCTION]", "-*)"}));
+  WriteFile(Dir / "src/a.inc", Dos({"PROCEDURE P;"}));
+  WriteFile(Dir / "src/B.PAS", Dos({"UNIT B;", "INTERFACE"}));  // a note: no IMPLEMENTATION line
+  const time_t Old = 946684800;                                 // 2000-01-01
+  for (const char* P : {"src/A.PAS", "src/a.inc", "src/B.PAS"}) SetModified(Dir / P, Old);
+  const std::string S = Sep();
+  const std::vector<std::string> Args = {"-i", "-o", "doc", "--deps=doc" + S + "t.d",
+                                         "src" + S + "*.PAS"};
+  const RunResult First = RunIn(Dir.path(), Args);
+  ASSERT_EQ(First.exit_code, 0);
+  const std::string A = Dir / "doc/A.INT", B = Dir / "doc/B.INT";
+  // The files as written, given a time of their own to tell a write by.
+  const time_t Written = Old + 1000;
+  SetModified(A, Written);
+  SetModified(B, Written);
+  const std::string ADoc = ReadFile(A), BDoc = ReadFile(B);
+
+  // Each run: -u and what it writes, by the files whose time changed.
+  auto Update = [&](const std::string& What, std::vector<std::string> Rewritten) {
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = Args;
+    O.args.insert(O.args.begin(), "-u");
+    const std::string Log = Dir / "writes.log";
+    WriteFile(Log, "");
+    if (!WindowsSide()) O.in_child = [Log] { PreloadShim("writes:" + Log); };
+    RunResult R = RunTool(O);
+    EXPECT_EQ(R.exit_code, 0) << What;
+    EXPECT_EQ(R.out, First.out) << What;
+    EXPECT_EQ(R.err, First.err) << What;
+    std::vector<std::string> Changed;
+    for (const char* N : {"A.INT", "B.INT"})
+      if (ModifiedOf(Dir / "doc/" + N) != Written) Changed.push_back(N);
+    EXPECT_EQ(Changed, Rewritten) << What;
+    if (!WindowsSide()) {
+      const std::string Writes = ReadFile(Log);
+      // Nothing at all when nothing changed: the make rules are the same too.
+      if (Rewritten.empty()) {
+        EXPECT_EQ(Writes, "") << What;
+      }
+      for (const char* N : {"A.INT", "B.INT"}) {
+        const bool Wrote = Writes.find(N) != std::string::npos;
+        EXPECT_EQ(Wrote, std::find(Rewritten.begin(), Rewritten.end(), N) != Rewritten.end())
+            << What << ": " << N << "\n"
+            << Writes;
+      }
+    }
+    // Those written get the time of the others again; their sources are
+    // put back before the next run.
+    for (const std::string& N : Changed) SetModified(Dir / "doc/" + N, Written);
+  };
+  Update("an unchanged tree", {});
+  Update("again", {});
+  SetModified(Dir / "src/B.PAS", Written + 10);
+  Update("a touched source", {"B.INT"});
+  SetModified(Dir / "src/B.PAS", Old);
+  WriteFile(Dir / "src/a.inc", Dos({"PROCEDURE Q;"}));
+  SetModified(Dir / "src/a.inc", Written + 10);
+  Update("a touched include", {"A.INT"});
+  SetModified(Dir / "src/a.inc", Old);
+  EXPECT_NE(ReadFile(A), ADoc);
+  EXPECT_EQ(ReadFile(A).find("PROCEDURE Q;"), 9u);
+  SetModified(B, Old - 10);
+  Update("an older documentation file", {"B.INT"});
+  EXPECT_EQ(ReadFile(B), BDoc);
+  SetModified(Dir / "src/A.PAS", Written);
+  Update("of the same time", {});
+
+  // A link in a documentation file's place is skipped as without -u.
+  if (WindowsSide()) return;
+  ASSERT_EQ(::unlink(B.c_str()), 0);
+  WriteFile(Dir / "other", "x");
+  ASSERT_EQ(::symlink((Dir / "other").c_str(), B.c_str()), 0);
+  RunResult R = RunIn(Dir.path(), {"-u", "-o", "doc", "src" + S + "B.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(R.out,
+            Banner() + Skipped("B.PAS", "doc/B.INT", "the destination is a link") + Totals(0));
+  EXPECT_EQ(ReadFile(Dir / "other"), "x");
 }

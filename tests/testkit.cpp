@@ -142,5 +142,17 @@ std::vector<std::string> ErrLines(const std::string& Err) {
   std::size_t Start = 0;
   for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1)
     Lines.push_back(Err.substr(Start, End - (End > Start && Err[End - 1] == '\r') - Start));
+  if (!Lines.empty() && IsNoteCount(Lines.back())) Lines.pop_back();
   return Lines;
+}
+
+bool IsNoteCount(const std::string& Line) {
+  constexpr std::string_view kLead = "trevant: ";
+  if (!Line.starts_with(kLead)) return false;
+  std::size_t At = kLead.size();
+  const std::size_t Digits = At;
+  while (At < Line.size() && Line[At] >= '0' && Line[At] <= '9') ++At;
+  if (At == Digits) return false;
+  const std::string_view Rest = std::string_view(Line).substr(At);
+  return Rest.starts_with(" note: ") || Rest.starts_with(" notes: ");
 }

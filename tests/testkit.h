@@ -55,8 +55,12 @@ std::string Skipped(const std::string& Source, const std::string& Dest, const st
 // DOS text as Unix text: each CR LF made an LF.
 std::string Unix(const std::string& Dos);
 
-// Standard error's lines, without their line ends.
+// Standard error's lines, without their line ends, and without the count of
+// notes that ends a run that had notes (its own tests look at it whole).
 std::vector<std::string> ErrLines(const std::string& Err);
+
+// Whether Line is that count of notes: "trevant: N note(s): ...".
+bool IsNoteCount(const std::string& Line);
 
 // A unit with a preface, an interface part and one block holding a marker,
 // with a second marker outside it; and the documentation file it gives.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,9 @@ TEST(Tree, SeveralSpecificationsAreDocumentedInTheOrderGiven) {
   EXPECT_EQ(R.out, Banner() + Line("BAR.PAS", "BAR.INT") + Line("FOO.PAS", "FOO.INT", 2) +
                        Line("BAZ.PP", "BAZ.INT") + Totals(2));
   EXPECT_EQ(R.err, Said("trevant: no file in the current folder matches '*.INT'\n"
-                        "trevant: no file in the current folder matches '-q'\n"));
+                        "trevant: no file in the current folder matches '-q'; options come "
+                        "before the first file specification (to document a file of that name, "
+                        "put -- before the first specification)\n"));
   EXPECT_EQ(ReadFile(Dir / "FOO.INT"), kWorkedExampleDoc);
   EXPECT_EQ(ReadFile(Dir / "BAZ.INT"), kUnitDoc);
 }
@@ -126,6 +130,61 @@ TEST(Tree, RecursiveDocumentsTheTreeBelowEachSpecification) {
   R = RunIn(Dir / "out", {"-r", "*.PAS"});
   EXPECT_EQ(R.out, Banner() + Totals(0));
   EXPECT_EQ(R.err, Said("trevant: no file in the current folder or below it matches '*.PAS'\n"));
+}
+
+// --exclude-dir: a folder below a specification's own whose name matches a
+// pattern (by the wildcard rule of names, at any depth) is not entered; the
+// specification's own folder is listed whatever its name.
+TEST(Tree, AnExcludedFolderIsNotEntered) {
+  TempDir Dir;
+  MakeDirs(Dir, {"tests", "tests/sub", "src", "src/tests", "src/test1", "src/testing", "src/keep",
+                 "src/keep/Examples"});
+  for (std::string P :
+       {"tests/T.PAS", "tests/sub/S.PAS", "src/A.PAS", "src/tests/B.PAS", "src/test1/C.PAS",
+        "src/testing/D.PAS", "src/keep/E.PAS", "src/keep/Examples/F.PAS"})
+    WriteFile(Dir / P, kUnit);
+  const std::string S = Sep();
+  struct Case {
+    std::vector<std::string> Options;
+    std::vector<std::string> Docs;  // the documentation files made, below out
+  } Cases[] = {
+      {{},
+       {"A.INT", "keep/E.INT", "keep/Examples/F.INT", "test1/C.INT", "testing/D.INT",
+        "tests/B.INT"}},
+      {{"--exclude-dir=tests"},
+       {"A.INT", "keep/E.INT", "keep/Examples/F.INT", "test1/C.INT", "testing/D.INT"}},
+      {{"--exclude-dir", "test?", "--exclude-dir=EXAMPLES"},
+       {"A.INT", "keep/E.INT", "testing/D.INT"}},
+      {{"--exclude-dir=test*", "--exclude-dir=*s"}, {"A.INT", "keep/E.INT"}},
+  };
+  int N = 0;
+  for (const Case& C : Cases) {
+    const std::string Out = "out" + std::to_string(N++);
+    std::vector<std::string> Args = {"-qr", "-o", Out};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    Args.push_back("src" + S + "*.PAS");
+    RunResult R = RunIn(Dir.path(), Args);
+    EXPECT_EQ(R.exit_code, 0);
+    EXPECT_EQ(R.err, "");
+    std::vector<std::string> Made;
+    std::function<void(const std::string&)> Walk = [&](const std::string& Below) {
+      for (const std::string& N : ListDir(Dir / Out + Below)) {
+        const std::string P = Below.empty() ? N : Below.substr(1) + "/" + N;
+        if (N.ends_with(".INT"))
+          Made.push_back(P);
+        else
+          Walk(Below + "/" + N);
+      }
+    };
+    Walk("");
+    std::sort(Made.begin(), Made.end());
+    EXPECT_EQ(Made, C.Docs) << Out;
+  }
+  // The specification's own folder is listed, though its name matches.
+  RunResult R =
+      RunIn(Dir.path(), {"-qr", "--exclude-dir=tests", "-o", "own", "tests" + S + "*.PAS"});
+  EXPECT_EQ(R.exit_code, 0);
+  EXPECT_EQ(ListDir(Dir / "own"), (std::vector<std::string>{"T.INT", "sub"}));
 }
 
 // Going from folder to folder, each source is read in its own folder and
@@ -203,21 +262,23 @@ TEST(Tree, AFolderThatCannotBeMadeEndsTheRun) {
 }
 
 // Quiet: nothing on the console but a run-time error line, and on standard
-// error only errors and a specification that matched nothing; the files and
-// the exit codes are those of a run that is not quiet.
+// error only errors, a specification that matched nothing and the count of
+// notes; the files and the exit codes are those of a run that is not quiet.
 TEST(Tree, QuietSaysOnlyWhatWentWrong) {
   TempDir Dir;
   WriteFile(Dir / "A.PAS", kWorkedExample);
-  WriteFile(Dir / "B.PAS", Dos({"UNIT B;"}));  // no IMPLEMENTATION line: a note, when not quiet
+  WriteFile(Dir / "B.PAS", Dos({"UNIT B;"}));  // no IMPLEMENTATION line: a note, counted
+  const std::string Notes = "trevant: 1 note: 1 no IMPLEMENTATION line\n";
   RunResult R = RunIn(Dir.path(), {"-q", "*.PAS"});
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(R.out, "");
-  EXPECT_EQ(R.err, "");
+  EXPECT_EQ(R.err, Said(Notes));
   EXPECT_EQ(ReadFile(Dir / "A.INT"), kWorkedExampleDoc);
 
   R = RunIn(Dir.path(), {"-rq", "*.PAS", "*.XYZ"});
   EXPECT_EQ(R.out, "");
-  EXPECT_EQ(R.err, Said("trevant: no file in the current folder or below it matches '*.XYZ'\n"));
+  EXPECT_EQ(R.err,
+            Said("trevant: no file in the current folder or below it matches '*.XYZ'\n" + Notes));
 
   ::mkdir((Dir / "B.INT.d").c_str(), 0755);
   ::unlink((Dir / "B.INT").c_str());

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows archive in the Windows build folder and lists it: it must
-# hold the tool, the README and the manual page as HTML, and nothing else.
+# hold the tool, the README, the manual page as HTML and the examples the
+# README runs, and nothing else; the README's run over them is what the tool
+# in the archive shows (under Wine).
 # The README is CR LF text, and both it and the manual speak to the Windows
 # prompt: the exit status as %ERRORLEVEL%, no command that only Unix has.
 # Usage: zip_test.sh WINDOWS_BUILD_DIR
@@ -11,10 +13,18 @@ zip="$build/trevant-0.9-win64.zip"
 test -f "$zip"
 listed=$(unzip -Z1 "$zip" | LC_ALL=C sort)
 printf '%s\n' "$listed"
-test "$listed" = "$(printf 'README.txt\ntrevant.exe\ntrevant.html')"
+test "$listed" = "$(printf 'README.txt\nexamples/\nexamples/CONSTS.PAS\nexamples/GEOMETRY.PAS\nexamples/STACKS.PAS\ntrevant.exe\ntrevant.html')"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 unzip -q "$zip" -d "$out"
+shown=$(cd "$out/examples" && wine "$out/trevant.exe" '*.PAS' | tr -d '\r')
+grep -- ' -=> \|Total functions' "$out/README.txt" | tr -d '\r' | sed 's/^  //' | head -4 |
+  while IFS= read -r line; do
+    if ! grep -qxF -- "$line" <<< "$shown"; then
+      echo "README.txt shows a line the run over examples does not: $line" >&2
+      exit 1
+    fi
+  done
 grep -q 'TREVANT' "$out/trevant.html"
 
 if grep -q $'[^\r]$\\|^$' "$out/README.txt"; then
@@ -30,4 +40,4 @@ for doc in README.txt trevant.html; do
   done
   grep -q '%ERRORLEVEL%' "$out/$doc" || { echo "$doc: names no %ERRORLEVEL%" >&2; exit 1; }
 done
-echo "the archive holds the tool, the README and the manual, for the Windows prompt"
+echo "the archive holds the tool, the README, the manual and the examples, for the Windows prompt"

@@ -1,0 +1,7 @@
+#include <errno.h>
+
+#include "os/closedpipe.h"
+
+bool OsIsClosedPipe(int System) {
+  return System == EPIPE;
+}
