@@ -145,11 +145,7 @@ TEST(Faults, Error4TooManyOpenFiles) {
   RunOptions O;
   // Standard input, output and error, and two more: the folder of the sources
   // and the source take the last.
-  O.in_child = [] {
-    ::close_range(3, ~0u, 0);
-    struct rlimit L = {5, 5};
-    ::setrlimit(RLIMIT_NOFILE, &L);
-  };
+  O.in_child = [] { LimitOpenFiles(5); };
   RunResult R = U.Run(O);
   EXPECT_EQ(R.exit_code, 4);
   U.ExpectStoppedAtA(R, "Runtime error 004 at 0002:0002.\r\n");

@@ -85,6 +85,12 @@ void PreloadShim(const std::string& Plan) {
   ::setenv("ASAN_OPTIONS", (Asan + ":verify_asan_link_order=0").c_str(), 1);
 }
 
+void LimitOpenFiles(int Limit) {
+  ::close_range(3, ~0u, 0);
+  struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
+  ::setrlimit(RLIMIT_NOFILE, &L);
+}
+
 std::string ToolBinary() {
   return TREVANT_BINARY;
 }

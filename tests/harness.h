@@ -67,6 +67,10 @@ std::string OpenToAll(const TempDir& Dir);
 // Plan as its TREVANT_SHIM (see tests/shim.cpp).
 void PreloadShim(const std::string& Plan);
 
+// In the child: descriptors from 3 on closed and the limit on open files set
+// to Limit, so that a run meets the system's shortage of descriptors there.
+void LimitOpenFiles(int Limit);
+
 // The path of the built tool.
 std::string ToolBinary();
 

@@ -357,11 +357,7 @@ TEST(Includes, OutOfDescriptorsAtAnIncludeEndsTheRunWithError4) {
     RunOptions O;
     O.cwd = Dir.path();
     O.args = {"-i", "-s", "*.PAS"};
-    O.in_child = [Limit] {
-      ::close_range(3, ~0u, 0);
-      struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
-      ::setrlimit(RLIMIT_NOFILE, &L);
-    };
+    O.in_child = [Limit] { LimitOpenFiles(Limit); };
     RunResult R = RunTool(O);
     if (R.exit_code == 0) {
       ++Whole;
@@ -399,11 +395,7 @@ TEST(Includes, ADocumentationFileIsNotReadAtAnyLimit) {
     RunOptions O;
     O.cwd = Dir.path();
     O.args = {"-r", "-i", "-o", "out", "-I", "out/a/b", "src/*.PAS"};
-    O.in_child = [Limit] {
-      ::close_range(3, ~0u, 0);
-      struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
-      ::setrlimit(RLIMIT_NOFILE, &L);
-    };
+    O.in_child = [Limit] { LimitOpenFiles(Limit); };
     RunResult R = RunTool(O);
     if (R.exit_code == 4) continue;
     ++Whole;
@@ -428,11 +420,7 @@ TEST(Includes, AClimbReachesTheSpecificationsFolderAtEveryLimit) {
     RunOptions O;
     O.cwd = Dir.path();
     O.args = {"-r", "-i", "-s", "src/*.PAS"};
-    O.in_child = [Limit] {
-      ::close_range(3, ~0u, 0);
-      struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
-      ::setrlimit(RLIMIT_NOFILE, &L);
-    };
+    O.in_child = [Limit] { LimitOpenFiles(Limit); };
     RunResult R = RunTool(O);
     if (R.exit_code == 4) continue;
     ++Whole;

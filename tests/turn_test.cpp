@@ -43,9 +43,7 @@ void LendOneProcessor() {
 // Descriptors from 3 on closed, the limit set to Limit, and all but Free of
 // those under it taken.
 void LeaveFree(int Limit, int Free) {
-  ::close_range(3, ~0u, 0);
-  struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
-  ::setrlimit(RLIMIT_NOFILE, &L);
+  LimitOpenFiles(Limit);
   for (int Fd = 3; Fd < Limit - Free; ++Fd) ::dup2(0, Fd);
 }
 
