@@ -60,6 +60,17 @@ void WaitFor(OsHandle H, short Events) {
   }
 }
 
+// After a call on H failed: true when it is to be made again, a signal having
+// stopped it or the handle having had no room or nothing to give (waited for
+// now, for Events); false for a failure of its own, in errno.
+bool Again(OsHandle H, short Events) {
+  if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    WaitFor(H, Events);
+    return true;
+  }
+  return errno == EINTR;
+}
+
 }  // namespace
 
 bool OsIsShortOfResources(const OsError& E) {
@@ -195,11 +206,7 @@ OsError OsRead(OsHandle H, char* Buf, std::size_t N, std::size_t* Got) {
       *Got = static_cast<std::size_t>(R);
       return {};
     }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      WaitFor(H, POLLIN);
-    } else if (errno != EINTR) {
-      return Fail(errno, kOpRead);
-    }
+    if (!Again(H, POLLIN)) return Fail(errno, kOpRead);
   }
 }
 
@@ -210,11 +217,7 @@ OsError OsWrite(OsHandle H, const char* Buf, std::size_t N, std::size_t* Wrote) 
   while (N > 0) {
     ssize_t R = ::write(static_cast<int>(H), Buf, N);
     if (R < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        WaitFor(H, POLLOUT);
-        continue;
-      }
-      if (errno == EINTR) continue;
+      if (Again(H, POLLOUT)) continue;
       return Fail(errno, kOpWrite);
     }
     if (R == 0) return OsError::WriteIncomplete();
@@ -240,11 +243,7 @@ OsError OsWritePieces(OsHandle H, const OsBytes* Pieces, std::size_t Count, std:
     }
     ssize_t R = ::writev(static_cast<int>(H), V, static_cast<int>(N));
     if (R < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        WaitFor(H, POLLOUT);
-        continue;
-      }
-      if (errno == EINTR) continue;
+      if (Again(H, POLLOUT)) continue;
       return Fail(errno, kOpWrite);
     }
     std::size_t Left = static_cast<std::size_t>(R);
