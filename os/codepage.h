@@ -5,6 +5,7 @@
 #ifndef TREVANT_OS_CODEPAGE_H_
 #define TREVANT_OS_CODEPAGE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,9 @@ class OsCodePage {
 
  private:
   bool open_ = false;
-  void* cd_ = nullptr;   // POSIX: the iconv descriptor
-  unsigned page_ = 0;    // Windows: the code page's number
+  // The system's converter: the iconv descriptor on POSIX, the code page's
+  // number on Windows.
+  std::uintptr_t system_ = 0;
   std::u16string wide_;  // Windows: the text on its way, kept for the next call
 };
 

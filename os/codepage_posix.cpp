@@ -6,21 +6,21 @@
 #include "os/codepage.h"
 
 OsCodePage::~OsCodePage() {
-  if (open_) iconv_close(static_cast<iconv_t>(cd_));
+  if (open_) iconv_close(reinterpret_cast<iconv_t>(system_));
 }
 
 bool OsCodePage::Open(std::string_view Name) {
-  if (open_) iconv_close(static_cast<iconv_t>(cd_));
+  if (open_) iconv_close(reinterpret_cast<iconv_t>(system_));
   open_ = false;
   iconv_t Cd = iconv_open("UTF-8", std::string(Name).c_str());
   if (Cd == reinterpret_cast<iconv_t>(-1)) return false;
-  cd_ = Cd;
+  system_ = reinterpret_cast<std::uintptr_t>(Cd);
   open_ = true;
   return true;
 }
 
 void OsCodePage::Convert(std::string_view Bytes, std::string& Out) {
-  iconv_t Cd = static_cast<iconv_t>(cd_);
+  iconv_t Cd = reinterpret_cast<iconv_t>(system_);
   iconv(Cd, nullptr, nullptr, nullptr, nullptr);
   char* In = const_cast<char*>(Bytes.data());
   std::size_t InLeft = Bytes.size();

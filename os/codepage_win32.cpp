@@ -25,7 +25,7 @@ bool OsCodePage::Open(std::string_view Name) {
     Page = Page * 10 + static_cast<unsigned>(C - '0');
   }
   if (!IsValidCodePage(Page)) return false;
-  page_ = Page;
+  system_ = Page;
   open_ = true;
   return true;
 }
@@ -34,8 +34,9 @@ void OsCodePage::Convert(std::string_view Bytes, std::string& Out) {
   if (Bytes.empty()) return;
   const int N = static_cast<int>(Bytes.size());
   wide_.resize(Bytes.size() * 2 + 2);
-  int Got = MultiByteToWideChar(page_, 0, Bytes.data(), N, reinterpret_cast<wchar_t*>(wide_.data()),
-                                static_cast<int>(wide_.size()));
+  int Got =
+      MultiByteToWideChar(static_cast<UINT>(system_), 0, Bytes.data(), N,
+                          reinterpret_cast<wchar_t*>(wide_.data()), static_cast<int>(wide_.size()));
   if (Got <= 0) {
     for (std::size_t I = 0; I < Bytes.size(); ++I) Out.append("\xEF\xBF\xBD");
     return;
