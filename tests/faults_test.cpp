@@ -343,11 +343,17 @@ TEST(Faults, Break255EndsTheRunAtOnceWithNoMessage) {
     EXPECT_EQ(R.exit_code, 255) << ParentIgnores;
     EXPECT_EQ(R.out.find("Runtime error"), std::string::npos);
     EXPECT_EQ(R.out.rfind(Banner(), 0), 0u);
-    // Standard output held the run between two files: none is incomplete.
-    // (Under Wine a full pipe may not hold the writer at once, so the break
-    // can come while a file is written; that case has tests of its own.)
-    if (!WindowsSide()) {
-      EXPECT_EQ(WithoutSanitizerReport(R.err), "") << ParentIgnores;
+    // A break between two files says nothing; one that came while a file
+    // was written (the pipe looked full while a slow run worked on it) names
+    // that file, the one whose names end standard output, and nothing else.
+    const std::string Err = WithoutSanitizerReport(R.err);
+    if (!Err.empty() && !WindowsSide()) {
+      const std::size_t Arrow = R.out.rfind(" -=> ");
+      ASSERT_NE(Arrow, std::string::npos);
+      const std::string InProgress = R.out.substr(Arrow + 5);
+      EXPECT_EQ(InProgress.find('\n'), std::string::npos) << R.out;
+      EXPECT_EQ(Err, "trevant: " + InProgress +
+                         " is incomplete: the run was broken off while writing it\n");
     }
     // The files of every finished progress line were closed before the break
     // and keep their content.
