@@ -71,15 +71,16 @@ std::size_t FirstDirective(std::string_view Run, LineEnds Ends) {
 }
 
 // A look at Path below folder Base of P (Below: the source's folder there,
-// with '/'): what is there; Into holds the folder of its name when it could
-// be entered and is not the role's own held folder, which *Holder points to.
+// with '/'): what is there; *Holder points to the folder of its name: the
+// role's own held folder, one of Held (entered now and held there, with
+// Keep), or Into, entered for this look.
 // A documentation file of the run is told by its name and folder before
 // the name is looked at, and, for the committer, by the identity the look
 // gives. Short is set to an error that is the system's want of descriptors
 // or memory.
 IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uint32_t Base,
                          std::string_view Path, FileStamp& Stamp, OsError& Short, OsFolder& Into,
-                         const OsFolder*& Holder) {
+                         const OsFolder*& Holder, HeldFolders& Held, bool Keep) {
   const OsFolder& From = Base == 0 ? *P.Root : (*P.Dirs)[Base - 1];
   std::string_view Folders = FolderOfPath(Path);
   if (Base == 0 && Folders == Below) {
@@ -88,13 +89,10 @@ IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uin
     Holder = &From;
   } else {
     // The folders of an include's path are written with '/' on every system.
-    OsOpenedFolder F = FolderWay::Open(From, Folders, '/');
-    if (F.Error) {
-      if (!Short && OsIsShortOfResources(F.Error)) Short = F.Error;
-      return F.Error.System == kNotAFolder ? IncludeLook::kLinkOnWay : IncludeLook::kNoFolder;
+    if (OsError E = Held.Open(From, Folders, '/', Keep, Into, Holder)) {
+      if (!Short && OsIsShortOfResources(E)) Short = E;
+      return E.System == kNotAFolder ? IncludeLook::kLinkOnWay : IncludeLook::kNoFolder;
     }
-    Into = std::move(F.Folder);
-    Holder = &Into;
   }
   if (P.Docs != nullptr && P.Docs->Holds(*Holder, NameOfPath(Path), &Short))
     return IncludeLook::kDocument;
@@ -135,17 +133,34 @@ IncludePlace IncludePlaceOf(const Listing& L, std::size_t F, const SourceFolder&
   return P;
 }
 
-bool IncludesUnchanged(const IncludePlace& P, const IncludeReport& R) {
+// The folders held are only looked in: a file whose prepared reading is not
+// used after all, skipped or read again, leaves them as they were.
+bool IncludeReader::Unchanged(const IncludePlace& P, const IncludeReport& R) {
   const std::string Below = WithSlashes(P.Below);
   for (const IncludeLook& L : R.Looks) {
     FileStamp Now;
     OsError Short;
     OsFolder Into;
     const OsFolder* Holder = nullptr;
-    IncludeLook::What Is = LookAt(P, Below, L.Base, L.Path, Now, Short, Into, Holder);
+    IncludeLook::What Is = LookAt(P, Below, L.Base, L.Path, Now, Short, Into, Holder, held_, false);
     if (Is != L.Is || (Is == IncludeLook::kRegular && Now != L.Stamp)) return false;
   }
   return true;
+}
+
+// The folders of R's looks, entered in their order as the reading that made
+// them enters them; a folder that cannot be entered now is left out, as the
+// reading leaves it.
+void IncludeReader::Remember(const IncludePlace& P, const IncludeReport& R) {
+  const std::string Below = WithSlashes(P.Below);
+  for (const IncludeLook& L : R.Looks) {
+    std::string_view Folders = FolderOfPath(L.Path);
+    if (Folders.empty() || (L.Base == 0 && Folders == Below)) continue;
+    const OsFolder& From = L.Base == 0 ? *P.Root : (*P.Dirs)[L.Base - 1];
+    OsFolder Into;
+    const OsFolder* Holder = nullptr;
+    (void)held_.Open(From, Folders, '/', true, Into, Holder);
+  }
 }
 
 IncludeReader::IncludeReader() {
@@ -217,7 +232,7 @@ bool IncludeReader::Follow(std::string_view Name) {
       OsFolder Into;
       const OsFolder* Holder = nullptr;
       OsError Short;
-      Look.Is = LookAt(place_, below_, Base, Path, Look.Stamp, Short, Into, Holder);
+      Look.Is = LookAt(place_, below_, Base, Path, Look.Stamp, Short, Into, Holder, held_, true);
       const IncludeLook::What Is = Look.Is;
       const FileStamp Seen = Look.Stamp;
       report_.Looks.push_back(std::move(Look));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/docfiles.h"
+#include "find/folderway.h"
 #include "find/listing.h"
 #include "lib/includedirective.h"
 #include "os/osfile.h"
@@ -101,9 +102,6 @@ struct IncludeReport {
   std::size_t Unopened = 0;
 };
 
-// True when every look of R, made again in P now, sees the same.
-bool IncludesUnchanged(const IncludePlace& P, const IncludeReport& R);
-
 // Reads a source and its includes as one text, for the extractor: the
 // calls of TextIn that it uses, with the same meaning.
 class IncludeReader {
@@ -113,6 +111,16 @@ class IncludeReader {
   IncludeReader(const IncludeReader&) = delete;
   IncludeReader& operator=(const IncludeReader&) = delete;
 
+  // How many folders entered on the way to includes stay open (none unless
+  // told), most recently used first: a folder held is read again by its
+  // path, even when another has taken its name meanwhile.
+  void HoldFolders(std::size_t Most) { held_.Hold(Most); }
+  // True when every look of R, made again in P now through the folders
+  // held, sees the same; what is held does not change.
+  bool Unchanged(const IncludePlace& P, const IncludeReport& R);
+  // Holds the folders R's looks entered in P, as reading the source that
+  // made R would have: for a reading used in the place of the reader's own.
+  void Remember(const IncludePlace& P, const IncludeReport& R);
   // Where the next source's includes are looked for, and its reads' stop
   // flag (see TextIn::StopWhen); P's folders must outlast the reading.
   void SetPlace(const IncludePlace& P, const std::atomic<bool>* Stop);
@@ -156,6 +164,7 @@ class IncludeReader {
   std::size_t LineOf(const Level& L) const;
 
   IncludePlace place_;
+  HeldFolders held_;   // folders entered on the way to includes, kept open
   std::string below_;  // place_.Below with '/' after each folder
   const std::atomic<bool>* stop_ = nullptr;
   std::vector<Level> levels_;

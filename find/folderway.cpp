@@ -81,3 +81,53 @@ OsError FolderWay::Make(const OsFolder& Start, std::string_view Name, char Sep, 
   }
   return Enter(Start, Name, Sep);
 }
+
+void HeldFolders::Hold(std::size_t Most) {
+  most_ = Most;
+  if (held_.size() > most_) held_.resize(most_);
+  held_.reserve(most_);
+}
+
+// With Keep, every folder entered on the way is held too, and the folder
+// entered from becomes the most recently used: the folders beside one
+// another below it are then each entered with one open.
+OsError HeldFolders::Open(const OsFolder& Start, std::string_view Below, char Sep, bool Keep,
+                          OsFolder& Own, const OsFolder*& Folder) {
+  // The folder itself, or the deepest held above it.
+  std::size_t Deepest = held_.size();
+  for (std::size_t I = 0; I < held_.size(); ++I) {
+    const Held& H = held_[I];
+    if (!(H.Start == Start.Id()) || !Below.starts_with(H.Below)) continue;
+    if (Deepest == held_.size() || H.Below.size() > held_[Deepest].Below.size()) Deepest = I;
+    if (H.Below.size() == Below.size()) break;
+  }
+  if (Keep && most_ > 0 && Deepest < held_.size()) {
+    std::rotate(held_.begin(), held_.begin() + Deepest, held_.begin() + Deepest + 1);
+    Deepest = 0;
+  }
+  std::size_t At = Deepest == held_.size() ? 0 : held_[Deepest].Below.size();
+  const OsFolder* From = Deepest == held_.size() ? &Start : &held_[Deepest].Folder;
+  if (At == Below.size()) {
+    Folder = From;
+    return {};
+  }
+  if (!Keep || most_ == 0) {
+    OsOpenedFolder F = FolderWay::Open(*From, Below.substr(At), Sep);
+    if (F.Error) return F.Error;
+    Own = std::move(F.Folder);
+    Folder = &Own;
+    return {};
+  }
+  while (At < Below.size()) {
+    const std::size_t End = Below.find(Sep, At) + 1;
+    OsOpenedFolder F = FolderWay::Open(*From, Below.substr(At, End - At), Sep);
+    if (F.Error) return F.Error;
+    if (held_.size() == most_) held_.pop_back();
+    held_.insert(held_.begin(),
+                 Held{Start.Id(), std::string(Below.substr(0, End)), std::move(F.Folder)});
+    From = &held_.front().Folder;
+    At = End;
+  }
+  Folder = From;
+  return {};
+}

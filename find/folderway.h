@@ -3,11 +3,13 @@
 // which only the deepest few stay open. Moving to another path keeps the
 // deepest open folder the two paths share and enters only the names after
 // it, so that a walk over a tree costs about one open per folder however
-// deep it goes. A missing folder is made on the way here too.
+// deep it goes. A missing folder is made on the way here too. A few folders
+// entered by path can be held besides, most recently used first.
 #ifndef TREVANT_FIND_FOLDERWAY_H_
 #define TREVANT_FIND_FOLDERWAY_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,33 @@ class FolderWay {
   std::vector<std::size_t> ends_;  // where each name of below_ ends: its separator
   std::string below_;
   std::size_t hold_ = 1;
+};
+
+// Up to a few folders, each entered by a FolderWay below a starting folder
+// and held open by its path there, most recently used first: a folder held
+// is the one found again by its path, even when another has taken its name
+// meanwhile, as for every folder the run holds.
+class HeldFolders {
+ public:
+  // How many are held at most (none unless told).
+  void Hold(std::size_t Most);
+  // The folder Below of Start (each name followed by Sep): the one held, or
+  // entered now from the deepest held folder on its way, or from Start. With
+  // Keep, a folder held becomes the most recently used and one entered is
+  // held, giving up the least recently used when Most are; without, nothing
+  // held changes and one entered is given Own. *Folder is the folder, valid
+  // until the next call; the first failure on the way is the answer.
+  OsError Open(const OsFolder& Start, std::string_view Below, char Sep, bool Keep, OsFolder& Own,
+               const OsFolder*& Folder);
+
+ private:
+  struct Held {
+    FileId Start;       // the identity of the folder it was entered from
+    std::string Below;  // its path there
+    OsFolder Folder;
+  };
+  std::vector<Held> held_;
+  std::size_t most_ = 0;
 };
 
 #endif  // TREVANT_FIND_FOLDERWAY_H_

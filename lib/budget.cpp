@@ -26,7 +26,8 @@ DescriptorBudget::DescriptorBudget(std::size_t Free, bool Includes) : includes_(
 
 std::size_t DescriptorBudget::Most(bool Includes) {
   return kCommitterHolds + IncludeHolds(Includes) + kHeldRoots + kDeepHeldLevels + 1 +
-         2 * (kWayLevels - 1) + kMostReaders * (kReaderHolds + IncludeHolds(Includes));
+         2 * (kWayLevels - 1) + kMostReaders * (kReaderHolds + IncludeHolds(Includes)) +
+         (Includes ? (1 + kMostReaders) * kIncludeFolders : 0);
 }
 
 bool DescriptorBudget::Lend(std::size_t N) {
@@ -52,6 +53,13 @@ void DescriptorBudget::GiveBackWalkLevels(std::size_t Levels) {
 
 std::size_t DescriptorBudget::LendWayLevels() {
   return Lend(2 * (kWayLevels - 1)) ? kWayLevels : 1;
+}
+
+std::size_t DescriptorBudget::LendIncludeFolders(std::size_t Roles) {
+  if (Roles == 0) return 0;
+  std::size_t Each = left_ / Roles < kIncludeFolders ? left_ / Roles : kIncludeFolders;
+  left_ -= Each * Roles;
+  return Each;
 }
 
 std::size_t DescriptorBudget::LendReaders(std::size_t Wanted) {

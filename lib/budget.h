@@ -1,8 +1,9 @@
 // The descriptors a run may open beside those it holds from the start,
 // counted once when the run starts and lent in turn: the committer's own
 // first, then the specifications' folders the listing holds, a walk's deeper
-// levels while it lists, the folders on the committer's way, and last the
-// readers. What is not lent is done without, never run short of.
+// levels while it lists, the folders on the committer's ways and on its way
+// to includes, last the readers and theirs. What is not lent is done
+// without, never run short of.
 #ifndef TREVANT_LIB_BUDGET_H_
 #define TREVANT_LIB_BUDGET_H_
 
@@ -21,6 +22,9 @@ inline constexpr std::size_t kDeepHeldLevels = 16;
 // The folders the committer keeps open on each of its two ways (source and
 // documentation) when the budget lends them: the folder and the two above it.
 inline constexpr std::size_t kWayLevels = 3;
+// The folders entered on the way to includes that each role (the committer,
+// each reader) keeps open when the budget lends them.
+inline constexpr std::size_t kIncludeFolders = 16;
 // The readers a run has at most.
 inline constexpr std::size_t kMostReaders = 2;
 
@@ -41,6 +45,9 @@ class DescriptorBudget {
   void GiveBackWalkLevels(std::size_t Levels);
   // The levels of each of the committer's ways: kWayLevels when lent, else 1.
   std::size_t LendWayLevels();
+  // The folders on the way to includes that each of Roles holds: up to
+  // kIncludeFolders each, fewer or none as lent.
+  std::size_t LendIncludeFolders(std::size_t Roles);
   // As many readers as lent, up to Wanted.
   std::size_t LendReaders(std::size_t Wanted);
 

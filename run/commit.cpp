@@ -75,11 +75,15 @@ void Committer::StartIn(OsFolder Root, std::string_view Named) {
 // and documentation folder open as well, when the budget lends them: going on
 // to the next folder then enters only the folders after those it shares with
 // the last, about one a folder, rather than every folder on the way.
+// With includes followed, the folders entered on the way to them come next:
+// most sources of a folder include from the same few.
 void Committer::HoldWays() {
-  if (!run_.Options.Recursive) return;
-  const std::size_t Levels = run_.Budget.LendWayLevels();
-  sources_.Hold(Levels);
-  dest_.Hold(Levels);
+  if (run_.Options.Recursive) {
+    const std::size_t Levels = run_.Budget.LendWayLevels();
+    sources_.Hold(Levels);
+    dest_.Hold(Levels);
+  }
+  if (run_.Options.Includes) includes_.HoldFolders(run_.Budget.LendIncludeFolders(1));
 }
 
 void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
@@ -96,9 +100,12 @@ void Committer::DocumentMatches(std::span<const std::string_view> WildCards) {
     R.Docs.Collect(Found, dest_.Root(), dest_.RootId(), DocExtensionOf(R.Options.Form), &R.Parents);
   HoldWays();
   const std::size_t Readers = ReadersFor(Found, R.Budget);
+  const std::size_t ReaderFolders =
+      R.Options.Includes && Readers > 0 ? R.Budget.LendIncludeFolders(Readers) : 0;
   // Readers ahead, when the machine lends them; the committer commits every file.
-  ReadAhead Ahead(Found.Names.size(), Readers,
-                  [&R] { return std::make_unique<SourceReader>(std::as_const(R)); });
+  ReadAhead Ahead(Found.Names.size(), Readers, [&R, ReaderFolders] {
+    return std::make_unique<SourceReader>(std::as_const(R), ReaderFolders);
+  });
   for (R.Place.Spec = 0; R.Place.Spec < Found.Specs.size(); ++R.Place.Spec) {
     const ListedSpec& Spec = Found.Specs[R.Place.Spec];
     if (Spec.Error) {
@@ -371,7 +378,7 @@ IncludePlace Committer::CommitterPlace(std::size_t F) const {
 // show the same now, and no file it read may be one this run has written or
 // the documentation file OutFile, which a one-thread run empties first.
 bool Committer::StillTheSource(std::size_t F, std::string_view Name, std::string_view OutFile,
-                               const Prepared& P) const {
+                               const Prepared& P) {
   const Guarded& Guard = run_.Guard;
   NameInfo Now = OsLookUp(sources_.Folder(), Name);
   if (!Now.Resolves || Now.Stamp != P.Outcome.Stamp || Guard.Written.Contains(Now.Stamp.Id))
@@ -383,7 +390,7 @@ bool Committer::StillTheSource(std::size_t F, std::string_view Name, std::string
     if (Guard.Written.Contains(L.Stamp.Id) || (Dest.Resolves && Dest.Stamp.Id == L.Stamp.Id))
       return false;
   }
-  return IncludesUnchanged(CommitterPlace(F), P.Outcome.Included);
+  return includes_.Unchanged(CommitterPlace(F), P.Outcome.Included);
 }
 
 Skip Committer::SkipBeforeOpen(std::size_t F, std::string_view Name, std::string_view OutFile) {
@@ -404,6 +411,9 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
     const std::int64_t Newest = NewestOf(*S);
     C.Why = OpenDest(OutFile, S->Stamp.Id, &Newest);
     if (C.Why != Skip::kNone) return C;
+    // The folders its includes were found in are held as the committer's
+    // own reading, after the create, would hold them.
+    if (run_.Options.Includes) includes_.Remember(CommitterPlace(F), S->Included);
     // What the reader met is met now, in the file's turn, after the writes
     // a run reading the source itself makes before it.
     if (!left_) FO.Write(P->Doc);

@@ -84,7 +84,7 @@ class Committer {
   Skip SkipUnopened(std::string_view Name, std::string_view OutFile, bool SourceFolderHeld) const;
   IncludePlace CommitterPlace(std::size_t F) const;
   bool StillTheSource(std::size_t F, std::string_view Name, std::string_view OutFile,
-                      const Prepared& P) const;
+                      const Prepared& P);
 
   Run& run_;
   SourceFolder sources_;  // the listed folder of the source at work

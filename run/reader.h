@@ -23,9 +23,10 @@ class SourceReader : public Preparer {
   // the run's form, following includes as the run does, never into the
   // run's documentation files. It reads only what is fixed before readers
   // start: the listing, the options, the -I folders and the documentation
-  // files.
-  explicit SourceReader(const Run& R) : run_(R) {
+  // files. Folders: how many folders on the way to includes it holds.
+  SourceReader(const Run& R, std::size_t Folders) : run_(R) {
     if (!R.Options.From.empty()) from_.Open(R.Options.From);
+    includes_.HoldFolders(Folders);
   }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
 
