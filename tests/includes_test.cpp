@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,47 @@ TEST(Includes, WhatAReaderReadIsWhatTheRunReadsAtTheFilesTurn) {
   EXPECT_EQ(R.exit_code, 0);
   EXPECT_EQ(ReadFile(Dir / "B.INT"), Dos({"UNIT B;", "X IN FRONT;"}));
   EXPECT_EQ(ReadFile(Dir / "C.INT"), Dos({"UNIT C;", "Y SAVED ANEW;"}));
+}
+
+// The folders entered on the way to includes are held: a folder swapped for
+// another under the run (renamed away, a new one put in its place) at B.INT's
+// create, after A's includes entered it, is still the one read for C's, and
+// so is the tree below it, one folder of it entered only then too; with
+// readers or without.
+TEST(Includes, AFolderOnTheWayToIncludesSwappedUnderTheRunIsStillTheOneRead) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  struct Case {
+    const char* Include;  // what A and C include
+    const char* Later;    // what C includes besides, below a folder A did not enter
+  } Cases[] = {
+      {"inc/x.inc", "inc/later/z.inc"},
+      {"inc/deep/x.inc", "inc/later/z.inc"},
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    for (const char* Tree : {"inc", "new"}) {
+      const std::string Was = Tree == std::string("inc") ? "OLD;" : "NEW;";
+      std::filesystem::create_directories(Dir / Tree + "/deep");
+      std::filesystem::create_directories(Dir / Tree + "/later");
+      for (const char* F : {"x.inc", "deep/x.inc", "later/z.inc"})
+        WriteFile(Dir / Tree + "/" + F, Dos({std::string(F) + " " + Was}));
+    }
+    WriteFile(Dir / "A.PAS", Dos({"UNIT A;", std::string("{$I ") + C.Include + "}"}));
+    WriteFile(Dir / "B.PAS", Dos({"UNIT B;"}));
+    WriteFile(Dir / "C.PAS", Dos({"UNIT C;", std::string("{$I ") + C.Include + "}",
+                                  std::string("{$I ") + C.Later + "}"}));
+    RunOptions O;
+    O.cwd = Dir.path();
+    O.args = {"-i", "*.PAS"};
+    O.in_child = [] { PreloadShim("then:B.INT::inc>old,new>inc"); };
+    RunResult R = RunTool(O);
+    const std::string Inc = std::string(C.Include).substr(4),
+                      Later = std::string(C.Later).substr(4);
+    EXPECT_EQ(R.exit_code, 0) << C.Include << R.err;
+    EXPECT_EQ(ReadFile(Dir / "A.INT"), Dos({"UNIT A;", Inc + " OLD;"})) << C.Include;
+    EXPECT_EQ(ReadFile(Dir / "C.INT"), Dos({"UNIT C;", Inc + " OLD;", Later + " OLD;"}))
+        << C.Include;
+  }
 }
 
 // A documentation file of the run is never read as an include, whether it
