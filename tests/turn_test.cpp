@@ -190,6 +190,52 @@ TEST(Turn, TheFoldersARunHoldsDoNotDependOnItsReaders) {
   }
 }
 
+// So do the folders it holds on the way to includes: at every limit on open
+// files, whether the run holds them, some or none, with readers or without,
+// a folder on the way swapped under the run at B.INT's create gives the same
+// files; held, C's includes come from the folder A's entered.
+TEST(Turn, TheIncludeFoldersARunHoldsDoNotDependOnItsReaders) {
+  SKIP_ON_WINDOWS_SIDE("the test library is preloaded into a Linux process");
+  for (const char* Include : {"inc/x.inc", "inc/deep/x.inc"}) {
+    for (int Limit = 20; Limit <= 100; Limit += 4) {
+      RunResult R[2];
+      std::string Doc[2];
+      for (int W = 0; W < 2; ++W) {
+        TempDir Dir;
+        for (const char* Tree : {"inc", "new"}) {
+          for (const char* Sub : {"/deep", "/later"})
+            std::filesystem::create_directories(Dir / Tree + Sub);
+          for (const char* F : {"x.inc", "deep/x.inc", "later/z.inc"})
+            WriteFile(Dir / Tree + "/" + F, Dos({F + std::string(" ") + Tree + ";"}));
+        }
+        WriteFile(Dir / "A.PAS", Dos({"UNIT A;", std::string("{$I ") + Include + "}"}));
+        WriteFile(Dir / "B.PAS", Dos({"UNIT B;"}));
+        WriteFile(Dir / "C.PAS",
+                  Dos({"UNIT C;", std::string("{$I ") + Include + "}", "{$I inc/later/z.inc}"}));
+        RunOptions O;
+        O.cwd = Dir.path();
+        O.args = {"-i", "*.PAS"};
+        O.in_child = [&] {
+          if (W == 1) LendOneProcessor();
+          LeaveFree(Limit, Limit - 3);
+          PreloadShim("then:B.INT::inc>old,new>inc");
+        };
+        R[W] = RunTool(O);
+        Doc[W] = ReadFile(Dir / "C.INT");
+      }
+      EXPECT_EQ(R[1].exit_code, 0) << Include << " under " << Limit;
+      EXPECT_EQ(R[0].exit_code, R[1].exit_code) << Include << " under " << Limit;
+      EXPECT_EQ(R[0].out, R[1].out) << Include << " under " << Limit;
+      EXPECT_EQ(R[0].err, R[1].err) << Include << " under " << Limit;
+      EXPECT_EQ(Doc[0], Doc[1]) << Include << " under " << Limit;
+      const std::string Inc = std::string(Include).substr(4);
+      if (Limit == 100) {
+        EXPECT_EQ(Doc[1], Dos({"UNIT C;", Inc + " inc;", "later/z.inc inc;"})) << Include;
+      }
+    }
+  }
+}
+
 // B.PAS is a link to A.INT, which the run writes first: B.INT documents what
 // the run wrote there, not what a reader may have read before.
 TEST(Turn, ASourceThatIsAFileTheRunWroteIsReadAsWritten) {
