@@ -5,27 +5,33 @@
 #include <cstddef>
 
 // What a run is lent, in the order a run asks: its specifications' folders,
-// a walk's levels (given back), the committer's ways, then its readers. The
-// ways never depend on the readers: they are lent before them.
+// a walk's levels (given back), the committer's ways and, following
+// includes, its folders on the way to them, then its readers and theirs.
+// What the committer holds never depends on the readers: it is lent first.
 TEST(DescriptorBudget, LendsTheHeldFoldersAndWaysBeforeTheReaders) {
   struct Case {
     std::size_t Free, Roots;
     bool Includes;
-    std::size_t HeldRoots, WalkLevels, WayLevels, Readers;
+    std::size_t HeldRoots, WalkLevels, WayLevels, IncludeFolders, Readers, ReaderFolders;
   } Cases[] = {
-      {0, 1, false, 0, kHeldLevels, 1, 0},
-      {8, 1, false, 0, kHeldLevels, 1, 0},
-      {9, 1, false, 1, kHeldLevels, 1, 0},
-      {11, 3, false, 3, kHeldLevels, 1, 0},
-      {13, 1, false, 1, kHeldLevels, kWayLevels, 0},
-      {18, 1, false, 1, kHeldLevels, kWayLevels, 1},
-      {22, 1, false, 1, kHeldLevels, kWayLevels, 1},
-      {23, 1, false, 1, kHeldLevels, kWayLevels, 2},
-      {26, 1, false, 1, kDeepHeldLevels, kWayLevels, 2},
-      {100, 20, false, kHeldRoots, kDeepHeldLevels, kWayLevels, 2},
-      {26, 1, true, 0, kHeldLevels, 1, 0},
-      {31, 1, true, 1, kHeldLevels, kWayLevels, 0},
-      {54, 1, true, 1, kDeepHeldLevels, kWayLevels, 1},
+      {0, 1, false, 0, kHeldLevels, 1, 0, 0, 0},
+      {8, 1, false, 0, kHeldLevels, 1, 0, 0, 0},
+      {9, 1, false, 1, kHeldLevels, 1, 0, 0, 0},
+      {11, 3, false, 3, kHeldLevels, 1, 0, 0, 0},
+      {13, 1, false, 1, kHeldLevels, kWayLevels, 0, 0, 0},
+      {18, 1, false, 1, kHeldLevels, kWayLevels, 0, 1, 0},
+      {22, 1, false, 1, kHeldLevels, kWayLevels, 0, 1, 0},
+      {23, 1, false, 1, kHeldLevels, kWayLevels, 0, 2, 0},
+      {26, 1, false, 1, kDeepHeldLevels, kWayLevels, 0, 2, 0},
+      {100, 20, false, kHeldRoots, kDeepHeldLevels, kWayLevels, 0, 2, 0},
+      {26, 1, true, 0, kHeldLevels, 1, 0, 0, 0},
+      {31, 1, true, 1, kHeldLevels, kWayLevels, 0, 0, 0},
+      {40, 1, true, 1, kHeldLevels, kWayLevels, 9, 0, 0},
+      {54, 1, true, 1, kDeepHeldLevels, kWayLevels, kIncludeFolders, 0, 0},
+      {70, 1, true, 1, kDeepHeldLevels, kWayLevels, kIncludeFolders, 1, 0},
+      {80, 1, true, 1, kDeepHeldLevels, kWayLevels, kIncludeFolders, 1, 10},
+      {DescriptorBudget::Most(true), 1, true, 1, kDeepHeldLevels, kWayLevels, kIncludeFolders, 2,
+       kIncludeFolders},
   };
   for (const Case& C : Cases) {
     DescriptorBudget B(C.Free, C.Includes);
@@ -37,7 +43,11 @@ TEST(DescriptorBudget, LendsTheHeldFoldersAndWaysBeforeTheReaders) {
     EXPECT_EQ(Held, C.HeldRoots) << C.Free << " free";
     EXPECT_EQ(Walk, C.WalkLevels) << C.Free << " free";
     EXPECT_EQ(Way, C.WayLevels) << C.Free << " free";
-    EXPECT_EQ(B.LendReaders(8), C.Readers) << C.Free << " free";
+    const std::size_t Folders = C.Includes ? B.LendIncludeFolders(1) : 0;
+    const std::size_t Readers = B.LendReaders(8);
+    EXPECT_EQ(Folders, C.IncludeFolders) << C.Free << " free";
+    EXPECT_EQ(Readers, C.Readers) << C.Free << " free";
+    EXPECT_EQ(C.Includes ? B.LendIncludeFolders(Readers) : 0, C.ReaderFolders) << C.Free << " free";
   }
   // Never more readers than wanted, and nothing lent by an empty budget.
   DescriptorBudget Plenty(DescriptorBudget::Most(true), true);
@@ -46,4 +56,6 @@ TEST(DescriptorBudget, LendsTheHeldFoldersAndWaysBeforeTheReaders) {
   EXPECT_FALSE(None.LendHeldRoot());
   EXPECT_EQ(None.LendWayLevels(), 1u);
   EXPECT_EQ(None.LendReaders(2), 0u);
+  EXPECT_EQ(None.LendIncludeFolders(1), 0u);
+  EXPECT_EQ(None.LendIncludeFolders(0), 0u);
 }
