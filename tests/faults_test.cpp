@@ -305,8 +305,8 @@ TEST(Faults, Error150ADestinationOnAReadOnlyFileSystem) {
   int Status = 0;
   ::waitpid(Probe, &Status, 0);
   if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
-    std::printf("skipped: this machine allows no read-only bind mount in a mount namespace\n");
-    GTEST_SKIP() << "no read-only bind mount here";
+    GTEST_SKIP() << "a read-only bind mount in a mount namespace needs root, or a system that "
+                    "lends user namespaces";
   }
   RunOptions O;
   O.in_child = MakeReadOnly;
