@@ -181,11 +181,11 @@ bool Committer::IsSourceOfRun(const FileId& Id, std::string_view Name) const {
   return false;
 }
 
-// Whether the file Name of In, of identity Id, holds the rules already.
-bool Committer::HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id) {
+// Whether the file Name of In, of identity Id, holds Want already.
+bool Committer::HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id,
+                             std::string_view Want) {
   OsOpenedFile F = OsOpenRead(In, Name);
   if (F.Error || !(F.Stamp.Id == Id)) return false;
-  const std::string& Want = deps_.Text();
   shown_.resize(Want.size() + 1);
   std::size_t Have = 0;
   for (std::size_t Got = 1; Got != 0 && Have < shown_.size(); Have += Got)
@@ -193,8 +193,40 @@ bool Committer::HoldsAlready(const OsFolder& In, std::string_view Name, const Fi
   return Have == Want.size() && std::string_view(shown_).substr(0, Have) == Want;
 }
 
-// The file of --deps, written as a documentation file is, in the folder its
-// name gives (which is not made): never over a file this run must not write.
+// Writes Text into the file Name of In, shown as run_.Place.Dest, as a
+// documentation file is written: created, or opened over a name taken only
+// when it is the very file looked at, a file this run may write and no
+// source of the run. With Keep, a file that holds Text already is left as
+// it is. Gives the skip when there is one, nothing written.
+Skip Committer::WriteRunFile(const OsFolder& In, std::string_view Name, std::string_view Text,
+                             bool Keep) {
+  OsSetBreakNote(BreakLine(run_.Place.Dest, said_), run_.Options.Text == LineEnds::kUnix);
+  OsOpenedFile D = OsCreateNew(In, Name);
+  if (D.Taken) {
+    NameInfo I = OsLookUp(In, Name);
+    Skip K = ExistingSkip(run_.Guard, I, nullptr);
+    if (K == Skip::kNone && IsSourceOfRun(In.Id(), Name)) K = Skip::kSource;
+    const bool Same = K == Skip::kNone && Keep && I.Kind == NameKind::kRegular && !I.Link &&
+                      I.Stamp.Size == Text.size() && HoldsAlready(In, Name, I.Stamp.Id, Text);
+    if (K != Skip::kNone || Same) {
+      OsClearBreakNote();
+      return K;
+    }
+    D = OsCreateOver(In, Name, I.Stamp.Id);
+  }
+  if (D.Error) {
+    OsClearBreakNote();
+    Fail(D.Error, kDocUnit, kOpCreate);
+  }
+  run_.Guard.Written.Add(D.Stamp.Id);
+  FO.Open(std::move(D.File), D.Stamp.Size);
+  FO.Write(Text);
+  FO.Close();
+  OsClearBreakNote();
+  return Skip::kNone;
+}
+
+// The file of --deps, in the folder its name gives (which is not made).
 void Committer::WriteDeps() {
   const std::string_view Path = run_.Options.DepsFile;
   const std::size_t Cut = Path.find_last_of(DirSeparators());
@@ -204,35 +236,11 @@ void Committer::WriteDeps() {
   run_.Place.Dest.assign(Path);
   OsOpenedFolder In = OsOpenFolder(Dir);
   if (In.Error) Fail(In.Error, kDocUnit, kOpCreate);
-  OsSetBreakNote(BreakLine(run_.Place.Dest, said_), run_.Options.Text == LineEnds::kUnix);
-  OsOpenedFile D = OsCreateNew(In.Folder, Name);
-  if (D.Taken) {
-    NameInfo I = OsLookUp(In.Folder, Name);
-    Skip K = ExistingSkip(run_.Guard, I, nullptr);
-    if (K == Skip::kNone && IsSourceOfRun(In.Folder.Id(), Name)) K = Skip::kSource;
-    if (K != Skip::kNone) {
-      OsClearBreakNote();
-      SayAboutDepsSkip(Path, SkipWords(K), run_.Say);
-      ++run_.NotDone;
-      return;
-    }
-    // With -u, rules that are already there are left as they are.
-    if (run_.Options.Update && I.Kind == NameKind::kRegular && !I.Link &&
-        I.Stamp.Size == deps_.Text().size() && HoldsAlready(In.Folder, Name, I.Stamp.Id)) {
-      OsClearBreakNote();
-      return;
-    }
-    D = OsCreateOver(In.Folder, Name, I.Stamp.Id);
+  // With -u, rules that are already there are left as they are.
+  if (Skip K = WriteRunFile(In.Folder, Name, deps_.Text(), run_.Options.Update); K != Skip::kNone) {
+    SayAboutDepsSkip(Path, SkipWords(K), run_.Say);
+    ++run_.NotDone;
   }
-  if (D.Error) {
-    OsClearBreakNote();
-    Fail(D.Error, kDocUnit, kOpCreate);
-  }
-  run_.Guard.Written.Add(D.Stamp.Id);
-  FO.Open(std::move(D.File), D.Stamp.Size);
-  FO.Write(deps_.Text());
-  FO.Close();
-  OsClearBreakNote();
 }
 
 // The whole progress line of match I (in the listed folder F), written here
@@ -468,7 +476,6 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
   C.Unopened = S->Included.Unopened;
   C.NotUtf8 = S->NotUtf8;
   C.Titles = S->Titles;
-  if (run_.Options.Index) read_.Add(S->Stamp.Id);
   run_.TotalFuncs = AddWrapping(run_.TotalFuncs, C.Extract.ThisFuncs);
   if (!run_.Options.DepsFile.empty()) AddRule(F, *S);
   return C;
@@ -501,29 +508,10 @@ void Committer::WriteIndex() {
     In = &Own;
   }
   const std::string Text = IndexText(index_, Folder, R.Options.Markdown, R.Cwd, DirSeparators());
-  OsSetBreakNote(BreakLine(R.Place.Dest, said_), R.Options.Text == LineEnds::kUnix);
-  OsOpenedFile D = OsCreateNew(*In, Name);
-  if (D.Taken) {
-    NameInfo I = OsLookUp(*In, Name);
-    Skip K = I.Resolves && read_.Contains(I.Stamp.Id) ? Skip::kSource
-                                                      : ExistingSkip(R.Guard, I, nullptr);
-    if (K != Skip::kNone) {
-      OsClearBreakNote();
-      ++R.NotDone;
-      shown_.clear();
-      AppendShownName(R.Place.Dest, shown_);
-      SayAboutSkip(shown_, SkipWords(K), said_, R.Say);
-      return;
-    }
-    D = OsCreateOver(*In, Name, I.Stamp.Id);
+  if (Skip K = WriteRunFile(*In, Name, Text, false); K != Skip::kNone) {
+    ++R.NotDone;
+    shown_.clear();
+    AppendShownName(R.Place.Dest, shown_);
+    SayAboutSkip(shown_, SkipWords(K), said_, R.Say);
   }
-  if (D.Error) {
-    OsClearBreakNote();
-    Fail(D.Error, kDocUnit, kOpCreate);
-  }
-  R.Guard.Written.Add(D.Stamp.Id);
-  FO.Open(std::move(D.File), D.Stamp.Size);
-  FO.Write(Text);
-  FO.Close();
-  OsClearBreakNote();
 }

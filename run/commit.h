@@ -78,7 +78,9 @@ class Committer {
   void AddRule(std::size_t F, const SourceOutcome& S);
   void WriteDeps();
   bool IsSourceOfRun(const FileId& Id, std::string_view Name) const;
-  bool HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id);
+  bool HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id,
+                    std::string_view Want);
+  Skip WriteRunFile(const OsFolder& In, std::string_view Name, std::string_view Text, bool Keep);
   void DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip FolderSkip);
   Skip OpenDest(std::string_view OutFile, const FileId& Source, const std::int64_t* NotBefore);
   Skip SkipUnopened(std::string_view Name, std::string_view OutFile, bool SourceFolderHeld) const;
@@ -99,12 +101,11 @@ class Committer {
   // so that a file costs no allocation for them.
   std::string shown_, said_;
   // The Markdown form's writer and where its links go; the converter of
-  // --from; with --index, what it lists and the sources read.
+  // --from; with --index, what it lists.
   MarkdownSink markdown_;
   MarkdownPlace where_;
   OsCodePage from_;
   std::vector<IndexEntry> index_;
-  FileIdSet read_;
   // The documentation folder's path below the root, with --parents.
   std::string doc_below_;
   // With -u: the documentation file at work was left as it is (its
