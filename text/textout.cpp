@@ -93,14 +93,24 @@ void TextOut::Send(const char* P, std::size_t N) {
   }
   std::size_t Wrote = 0;
   const OsError E = OsWrite(h_, P, N, &Wrote);
-  at_ += Wrote;
-  if (over_) OsSetBreakCutLength(at_);
-  if (E) Raise(E, kOpWrite);
+  Sent(E, Wrote);
 }
 
-void TextOut::SendPieces(const OsBytes* Pieces, std::size_t N) {
+// What the buffer holds and the bytes From to To of B, in one write, the
+// buffer emptied.
+void TextOut::SendWith(const BlockText& B, std::size_t From, std::size_t To) {
+  OsBytes Pieces[kMostPieces];
+  std::size_t N = 0;
+  if (len_ > 0) Pieces[N++] = {buf_.get(), len_};
+  B.Pieces(From, To, [&](const char* P, std::size_t Len) { Pieces[N++] = {P, Len}; });
+  len_ = 0;
   std::size_t Wrote = 0;
   const OsError E = OsWritePieces(h_, Pieces, N, &Wrote);
+  Sent(E, Wrote);
+}
+
+// After a write of the file that landed Wrote bytes, and failed with E when set.
+void TextOut::Sent(OsError E, std::size_t Wrote) {
   at_ += Wrote;
   if (over_) OsSetBreakCutLength(at_);
   if (E) Raise(E, kOpWrite);
@@ -139,14 +149,9 @@ void TextOut::Write(const BlockText& Bytes) {
   const std::size_t Size = Bytes.size();
   if (owned_ && cap_ / BlockPool::kBlock + 2 <= kMostPieces) {
     while (Size - From > cap_ - len_) {
-      OsBytes Pieces[kMostPieces];
-      std::size_t N = 0;
-      if (len_ > 0) Pieces[N++] = {buf_.get(), len_};
       const std::size_t To = From + (cap_ - len_);
-      Bytes.Pieces(From, To, [&](const char* P, std::size_t Len) { Pieces[N++] = {P, Len}; });
+      SendWith(Bytes, From, To);
       From = To;
-      len_ = 0;
-      SendPieces(Pieces, N);
     }
     if (From < Size) {
       tail_ = &Bytes;
@@ -208,15 +213,8 @@ void TextOut::WriteLn(std::string_view S) {
 
 void TextOut::Flush() {
   if (tail_ != nullptr) {
-    OsBytes Pieces[kMostPieces];
-    std::size_t N = 0;
-    if (len_ > 0) Pieces[N++] = {buf_.get(), len_};
-    tail_->Pieces(tail_from_, tail_->size(), [&](const char* P, std::size_t Len) {
-      Pieces[N++] = {P, Len};
-    });
-    tail_ = nullptr;
-    len_ = 0;
-    SendPieces(Pieces, N);
+    const BlockText* T = std::exchange(tail_, nullptr);
+    SendWith(*T, tail_from_, T->size());
     return;
   }
   if (len_ == 0) return;

@@ -72,7 +72,8 @@ class TextOut {
   void Start(bool Owned, std::string* Sink, bool Immediate, bool LineFlush);
   void Put(std::string_view S);  // after the tail is taken
   void Send(const char* P, std::size_t N);
-  void SendPieces(const OsBytes* Pieces, std::size_t N);  // to the owned file
+  void SendWith(const BlockText& B, std::size_t From, std::size_t To);  // to the owned file
+  void Sent(OsError E, std::size_t Wrote);
   void TakeTail() {
     if (tail_ != nullptr) CopyTail();
   }
