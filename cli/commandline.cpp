@@ -110,19 +110,15 @@ bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, Command
       C.DepsFile = W.substr(7);
       return true;
     }
-    if (W == kIncludeDirWord) return TakeIncludeDir(C, W, Next());
-    if (W.starts_with(kIncludeDirWord) && W[kIncludeDirWord.size()] == '=')
-      return TakeIncludeDir(C, kIncludeDirWord, W.substr(kIncludeDirWord.size() + 1));
-    if (W == kExcludeDirWord) return TakeExcludeDir(C, W, Next());
-    if (W.starts_with(kExcludeDirWord) && W[kExcludeDirWord.size()] == '=')
-      return TakeExcludeDir(C, kExcludeDirWord, W.substr(kExcludeDirWord.size() + 1));
-    if (W == kOutputWord) return TakeOutput(C, W, Next());
-    if (W.starts_with(kOutputWord) && W[kOutputWord.size()] == '=')
-      return TakeOutput(C, kOutputWord, W.substr(kOutputWord.size() + 1));
-    if (W == kTextWord) return TakeText(C, Next());
-    if (W.starts_with(kTextWord) && W[kTextWord.size()] == '=')
-      return TakeText(C, W.substr(kTextWord.size() + 1));
     std::string_view Value;
+    if (W == kIncludeDirWord) return TakeIncludeDir(C, W, Next());
+    if (ValueOf(W, kIncludeDirWord, Value)) return TakeIncludeDir(C, kIncludeDirWord, Value);
+    if (W == kExcludeDirWord) return TakeExcludeDir(C, W, Next());
+    if (ValueOf(W, kExcludeDirWord, Value)) return TakeExcludeDir(C, kExcludeDirWord, Value);
+    if (W == kOutputWord) return TakeOutput(C, W, Next());
+    if (ValueOf(W, kOutputWord, Value)) return TakeOutput(C, kOutputWord, Value);
+    if (W == kTextWord) return TakeText(C, Next());
+    if (ValueOf(W, kTextWord, Value)) return TakeText(C, Value);
     if (W == kFormatWord) return TakeFormat(C, Next());
     if (ValueOf(W, kFormatWord, Value)) return TakeFormat(C, Value);
     if (W == kFromWord) return TakeFrom(C, Next());

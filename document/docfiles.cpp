@@ -5,6 +5,7 @@
 
 #include "document/skip.h"
 #include "lib/docname.h"
+#include "lib/stringu.h"
 #include "os/dirlist.h"
 
 namespace {
@@ -12,8 +13,7 @@ namespace {
 std::string Compared(std::string_view Name, bool Fold) {
   std::string S(Name);
   if (Fold)
-    for (char& C : S)
-      if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 0x20);
+    for (char& C : S) C = UpperChar(C);
   return S;
 }
 

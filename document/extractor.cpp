@@ -123,14 +123,14 @@ void Keep(DocSink& To, std::string_view T, bool Cut, NumberFn&& Number, Extracte
 // True when a line of a block holds the end of the comment its opening
 // line began.
 bool EndsComment(std::string_view T) {
-  return T.find("*)") != std::string_view::npos;
+  return T.find(kCommentEnd) != std::string_view::npos;
 }
 
 }  // namespace
 
 bool OpensBlock(std::string_view T) {
   return StartsUpper(T, kBlockOpening) &&
-         T.find("*)", kBlockOpening.size()) == std::string_view::npos;
+         T.find(kCommentEnd, kBlockOpening.size()) == std::string_view::npos;
 }
 
 namespace {
@@ -198,7 +198,7 @@ enum class InBlock : std::uint8_t { kNo, kComment, kHeld };
 // The length of the whole lines of Run, text of Ends, before the first one
 // that holds "*)"; Run's length when none does.
 std::size_t BeforeCommentEnd(std::string_view Run, LineEnds Ends) {
-  const std::size_t At = Run.find("*)");
+  const std::size_t At = Run.find(kCommentEnd);
   if (At == std::string_view::npos) return Run.size();
   const std::size_t Cr = Run.rfind(BytesOf(Ends).End, At);
   if (Cr == std::string_view::npos) return 0;

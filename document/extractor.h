@@ -22,6 +22,8 @@ inline constexpr std::string_view kMarkerWord = "[FUNCTION]";
 // The block delimiters, compared with the start of such a line.
 inline constexpr std::string_view kBlockOpening = "(*-";
 inline constexpr std::string_view kBlockClosing = "-*)";
+// The end of a comment that (* began, anywhere on its line.
+inline constexpr std::string_view kCommentEnd = "*)";
 
 // Adds with the wrap-around of a signed 32-bit counter, as the counters do.
 inline std::int32_t AddWrapping(std::int32_t A, std::int32_t B) {

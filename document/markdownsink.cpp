@@ -10,12 +10,6 @@
 
 namespace {
 
-bool IsAscii(std::string_view S) {
-  for (char C : S)
-    if (static_cast<unsigned char>(C) >= 0x80) return false;
-  return true;
-}
-
 std::string_view TrimBlank(std::string_view S) {
   while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
   while (!S.empty() && (S.back() == ' ' || S.back() == '\t' || S.back() == '\r'))
@@ -50,7 +44,8 @@ std::string_view FirstIdentifier(std::string_view Block) {
   return {};
 }
 
-void AppendNumber(std::string& Out, std::size_t N) {
+template <class Number>
+void AppendNumber(std::string& Out, Number N) {
   char Digits[24];
   auto R = std::to_chars(Digits, Digits + sizeof Digits, N);
   Out.append(Digits, static_cast<std::size_t>(R.ptr - Digits));
@@ -164,9 +159,7 @@ bool MarkdownSink::Finish(std::int32_t Funcs, DocTitles& Titles) {
   Head.append("](");
   AppendLinkTarget(Head, where_->SourceLink);
   Head.append(")  Functions/Procedures: ");
-  char Digits[16];
-  auto R = std::to_chars(Digits, Digits + sizeof Digits, Funcs);
-  Head.append(Digits, static_cast<std::size_t>(R.ptr - Digits));
+  AppendNumber(Head, Funcs);
   Head.append("\n\n## Interface\n\n");
   const std::size_t Fence = FenceLength(interface_);
   Head.append(Fence, '`').append("pascal\n");

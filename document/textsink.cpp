@@ -47,9 +47,7 @@ std::string_view TextSink::InUtf8(std::string_view T) {
     if (!not_utf8_ && !IsWholeUtf8(T)) not_utf8_ = true;
     return T;
   }
-  std::size_t I = 0;
-  while (I < T.size() && static_cast<unsigned char>(T[I]) < 0x80) ++I;
-  if (I == T.size()) return T;
+  if (IsAscii(T)) return T;
   converted_.clear();
   from_->Convert(T, converted_);
   return converted_;

@@ -49,4 +49,12 @@ inline bool EqualsUpper(std::string_view S, std::string_view Upper) {
   return S.size() == Upper.size() && StartsUpper(S, Upper);
 }
 
+// True when A and B are the same but for the case of ASCII letters.
+inline bool EqualsFolded(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (UpperChar(A[I]) != UpperChar(B[I])) return false;
+  return true;
+}
+
 #endif  // TREVANT_LIB_STRINGU_H_

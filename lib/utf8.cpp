@@ -132,3 +132,9 @@ bool IsWholeUtf8(std::string_view S) {
   }
   return true;
 }
+
+bool IsAscii(std::string_view S) {
+  for (char C : S)
+    if (static_cast<unsigned char>(C) >= 0x80) return false;
+  return true;
+}

@@ -29,4 +29,7 @@ std::size_t Utf8WholeLength(std::string_view S);
 // True when S is UTF-8 throughout (every sequence whole and valid).
 bool IsWholeUtf8(std::string_view S);
 
+// True when no byte of S is above 0x7F: the same text in every code page.
+bool IsAscii(std::string_view S);
+
 #endif  // TREVANT_LIB_UTF8_H_

@@ -8,6 +8,7 @@
 #include "lib/docname.h"
 #include "lib/runerror.h"
 #include "lib/shownname.h"
+#include "lib/stringu.h"
 #include "os/breaknote.h"
 #include "os/dirlist.h"
 #include "os/processors.h"
@@ -164,14 +165,7 @@ bool Committer::IsSourceOfRun(const FileId& Id, std::string_view Name) const {
   const Listing& L = run_.Found;
   const bool Fold = NamesFoldCase();
   auto Same = [Fold](std::string_view A, std::string_view B) {
-    if (A.size() != B.size()) return false;
-    for (std::size_t I = 0; I < A.size(); ++I) {
-      char X = A[I], Y = B[I];
-      if (Fold && X >= 'a' && X <= 'z') X = static_cast<char>(X - 0x20);
-      if (Fold && Y >= 'a' && Y <= 'z') Y = static_cast<char>(Y - 0x20);
-      if (X != Y) return false;
-    }
-    return true;
+    return Fold ? EqualsFolded(A, B) : A == B;
   };
   for (const ListedFolder& F : L.Folders) {
     if (!(F.Id == Id)) continue;

@@ -278,16 +278,25 @@ void SayAboutCommandLine(const CommandLine& C, const SayFn& Say) {
   }
 }
 
-void SayAboutDepsSkip(std::string_view File, std::string_view Why, const SayFn& Say) {
+namespace {
+
+// The reason of a skip line's words, without their lead.
+std::string_view SkipReason(std::string_view Why) {
   constexpr std::string_view kLead = "  Skipped: ";
   if (Why.starts_with(kLead)) Why.remove_prefix(kLead.size());
-  Say("trevant: " + ShownName(File) + ": the make rules were not written: " + std::string(Why));
+  return Why;
+}
+
+}  // namespace
+
+void SayAboutDepsSkip(std::string_view File, std::string_view Why, const SayFn& Say) {
+  Say("trevant: " + ShownName(File) +
+      ": the make rules were not written: " + std::string(SkipReason(Why)));
 }
 
 void SayAboutSkip(std::string_view Shown, std::string_view Why, std::string& Line,
                   const SayFn& Say) {
-  constexpr std::string_view kLead = "  Skipped: ";
-  if (Why.starts_with(kLead)) Why.remove_prefix(kLead.size());
+  Why = SkipReason(Why);
   Line.assign("trevant: ").append(Shown).append(": skipped: ").append(Why);
   Say(Line);
 }

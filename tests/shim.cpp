@@ -250,16 +250,21 @@ TREVANT_SHIM_OPEN(open64, (const char* Path, int Flags, ...), AT_FDCWD)
 TREVANT_SHIM_OPEN(openat, (int Dir, const char* Path, int Flags, ...), Dir)
 TREVANT_SHIM_OPEN(openat64, (int Dir, const char* Path, int Flags, ...), Dir)
 
+// A call on the faulty Fd of N bytes from its offset: N cut to the bytes
+// before the fault, or false with errno EIO when the fault is at hand.
+static bool ClipToFault(int Fd, size_t& N) {
+  ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
+  if (Short < 0) {
+    errno = EIO;
+    return false;
+  }
+  N = static_cast<size_t>(Short);
+  return true;
+}
+
 extern "C" ssize_t write(int Fd, const void* Buf, size_t N) {
   if (Fd >= 0 && Fd == PausedFd && ::lseek(Fd, 0, SEEK_CUR) >= PauseAt()) MarkAndWait();
-  if (IsFaulty(Fd)) {
-    ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
-    if (Short < 0) {
-      errno = EIO;
-      return -1;
-    }
-    N = static_cast<size_t>(Short);
-  }
+  if (IsFaulty(Fd) && !ClipToFault(Fd, N)) return -1;
   ssize_t Wrote = RealWrite()(Fd, Buf, N);
   if (ThePlan().Kind == "writes") LogWrite(Fd, Wrote, RealWrite());
   return Wrote;
@@ -288,14 +293,7 @@ extern "C" ssize_t writev(int Fd, const struct iovec* V, int N) {
 extern "C" ssize_t read(int Fd, void* Buf, size_t N) {
   using ReadFn = ssize_t (*)(int, void*, size_t);
   static auto Real = reinterpret_cast<ReadFn>(::dlsym(RTLD_NEXT, "read"));
-  if (IsFaulty(Fd)) {
-    ssize_t Short = ShortOfFault(::lseek(Fd, 0, SEEK_CUR), N);
-    if (Short < 0) {
-      errno = EIO;
-      return -1;
-    }
-    N = static_cast<size_t>(Short);
-  }
+  if (IsFaulty(Fd) && !ClipToFault(Fd, N)) return -1;
   return Real(Fd, Buf, N);
 }
 
