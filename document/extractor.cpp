@@ -1,5 +1,6 @@
 #include "document/extractor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "document/includes.h"
@@ -140,8 +141,10 @@ namespace {
 // of the input makes them lines outside it. They are held as a reader
 // handed them out: runs of whole lines (none led by a byte the phase looks
 // for, none holding "*)"), and lines read alone with whether each was cut
-// and its number (0 when nothing can need it). So the memory is at most the
-// held lines' bytes and a few for each piece, and it goes with the source.
+// and its number (0 when nothing can need it). They are kept in chunks that
+// are never moved, each piece whole in one: so the memory is at most the
+// held lines' bytes, a few for each piece and one chunk, and it goes with
+// the source, where one growing string would hold up to twice as much.
 class HeldLines {
  public:
   struct Piece {
@@ -158,35 +161,58 @@ class HeldLines {
   // Calls Each(Piece) for each piece held, in order.
   template <class Fn>
   void ForEach(Fn&& Each) const {
-    for (std::size_t At = 0; At < bytes_.size();) {
-      Head H;
-      std::memcpy(&H, bytes_.data() + At, sizeof H);
-      At += sizeof H;
-      Each(Piece{std::string_view(bytes_.data() + At, H.Size), (H.Flags & kRun) != 0,
-                 (H.Flags & kDos) != 0 ? LineEnds::kDos : LineEnds::kUnix, (H.Flags & kCut) != 0,
-                 static_cast<std::size_t>(H.Number)});
-      At += H.Size;
+    for (std::size_t C = 0; C < used_; ++C) {
+      const std::string& Chunk = chunks_[C];
+      for (std::size_t At = 0; At < Chunk.size();) {
+        Head H;
+        std::memcpy(&H, Chunk.data() + At, sizeof H);
+        At += sizeof H;
+        Each(Piece{std::string_view(Chunk.data() + At, H.Size), (H.Flags & kRun) != 0,
+                   (H.Flags & kDos) != 0 ? LineEnds::kDos : LineEnds::kUnix, (H.Flags & kCut) != 0,
+                   static_cast<std::size_t>(H.Number)});
+        At += H.Size;
+      }
     }
   }
-  void Clear() { bytes_.clear(); }
-  std::size_t Size() const { return bytes_.size(); }
+  // Forgets the pieces; the first chunk is kept for the next block, the
+  // others go, so that one long hold leaves no memory behind.
+  void Clear() {
+    if (chunks_.size() > 1) chunks_.resize(1);
+    if (!chunks_.empty()) chunks_[0].clear();
+    used_ = 0;
+    size_ = 0;
+  }
+  std::size_t Size() const { return size_; }
 
  private:
   static constexpr std::uint8_t kRun = 1, kDos = 2, kCut = 4;
+  // A chunk holds at least a reader's buffer, so that a run handed out
+  // whole always fits in one.
+  static constexpr std::size_t kChunk = TextIn::kBufferSize + 64;
   struct Head {
     std::uint64_t Number;
     std::uint32_t Size;
     std::uint8_t Flags;
   };
   void Put(std::string_view B, std::uint8_t Flags, std::size_t Number) {
+    const std::size_t Need = sizeof(Head) + B.size();
+    if (used_ == 0 || chunks_[used_ - 1].size() + Need > chunks_[used_ - 1].capacity()) {
+      if (used_ == chunks_.size()) chunks_.emplace_back();
+      std::string& Chunk = chunks_[used_++];
+      Chunk.reserve(std::max(kChunk, Need));
+    }
     Head H{};
     H.Number = Number;
     H.Size = static_cast<std::uint32_t>(B.size());
     H.Flags = Flags;
-    bytes_.append(reinterpret_cast<const char*>(&H), sizeof H);
-    bytes_.append(B);
+    std::string& Chunk = chunks_[used_ - 1];
+    Chunk.append(reinterpret_cast<const char*>(&H), sizeof H);
+    Chunk.append(B);
+    size_ += Need;
   }
-  std::string bytes_;
+  std::vector<std::string> chunks_;
+  std::size_t used_ = 0;  // chunks_[0, used_) hold pieces
+  std::size_t size_ = 0;
 };
 
 // Where the documentation phase is: outside a block; inside one, before the

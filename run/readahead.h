@@ -47,9 +47,9 @@ using PreparerMaker = std::function<std::unique_ptr<Preparer>()>;
 class ReadAhead {
  public:
   static constexpr std::size_t kWindow = 32;  // matches prepared ahead at most
-  // The blocks the prepared documents share: as much memory as eight
+  // The blocks the prepared documents share: as much memory as seven
   // documentation files' buffers, lent to any document, small or large.
-  static constexpr std::size_t kPoolBlocks = 8 * kDocBuffer / BlockPool::kBlock;
+  static constexpr std::size_t kPoolBlocks = 7 * kDocBuffer / BlockPool::kBlock;
 
   // Starts Readers threads over the matches [0, Count), each with a Preparer
   // made by Make; with none, every match is the committer's own.

@@ -6,7 +6,9 @@
 // opened is left to the committer, whose own open says why at the match's
 // turn, and so is one whose includes met the system short of descriptors or
 // memory, and one whose documentation the pool could not hold or whose
-// lines held until a block's end is known would take more than the pool.
+// lines held until a block's end is known would take more than kHold: a
+// block whose comment ends long before its -*) line, if it has one, is rare
+// (6 of the Free Pascal units), and the committer holds it alone.
 Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
   const Listing& Found = run_.Found;
   const std::size_t F = Found.FolderOf(I);
@@ -25,7 +27,7 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
         fo_.AssignBlocks(&P.Doc, &P.Stop);
         return true;
       },
-      Includes, ReadAhead::kPoolBlocks * BlockPool::kBlock);
+      Includes, kHold);
   if (P.Outcome.OpenError || P.Outcome.Included.Short) return Prepared::kYours;
   // Every byte goes to the blocks, also after a failure of the source: the
   // committer writes them through its buffer, whose unwritten tail the

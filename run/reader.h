@@ -29,6 +29,8 @@ class SourceReader : public Preparer {
     includes_.HoldFolders(Folders);
   }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
+  // The most a reader holds of a block's lines until its end is known.
+  static constexpr std::size_t kHold = 64 * 1024;
 
  private:
   const Run& run_;
