@@ -95,7 +95,9 @@ std::string ToolBinary() {
   return TREVANT_BINARY;
 }
 
-RunResult RunTool(const RunOptions& options) {
+namespace {
+
+RunResult RunToolOnce(const RunOptions& options, std::string* WineErr) {
   int pipe_fds[2] = {-1, -1}, err_fds[2] = {-1, -1};
   bool capture = options.stdout_fd < 0;
   if (capture && ::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -144,7 +146,10 @@ RunResult RunTool(const RunOptions& options) {
   if (options.while_running) options.while_running(pid);
   if (capture) ReadAll(pipe_fds[0], &result.out);
   if (capture_err) err_reader.join();
-  if (capture_err && WindowsSide()) result.err = ToolLinesOf(result.err);
+  if (capture_err && WindowsSide()) {
+    *WineErr = result.err;
+    result.err = ToolLinesOf(result.err);
+  }
   int status = 0;
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -153,6 +158,25 @@ RunResult RunTool(const RunOptions& options) {
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.max_rss_kib = usage.ru_maxrss;
   return result;
+}
+
+}  // namespace
+
+// Under load, Wine itself now and then fails to start a program: it then
+// ends with a failure before the tool has written a byte or said a word. Such
+// a run is made again, at most twice, and said in the test's log; a run that
+// a test watches or stops is never made again.
+RunResult RunTool(const RunOptions& options) {
+  const bool Judged =
+      WindowsSide() && options.stdout_fd < 0 && options.stderr_fd < 0 && !options.while_running;
+  for (int Try = 1;; ++Try) {
+    std::string WineErr;
+    RunResult R = RunToolOnce(options, &WineErr);
+    const bool WineFailed = R.exit_code != 0 && R.signal == 0 && R.out.empty() && R.err.empty();
+    if (!Judged || !WineFailed || Try == 3) return R;
+    std::fprintf(stderr, "Wine failed to start the tool (exit %d; it said: %s); once more\n",
+                 R.exit_code, WineErr.empty() ? "nothing" : WineErr.c_str());
+  }
 }
 
 RunResult RunIn(const std::string& Dir, std::vector<std::string> Args) {
