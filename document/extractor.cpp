@@ -142,7 +142,7 @@ namespace {
 // handed them out: runs of whole lines (none led by a byte the phase looks
 // for, none holding "*)"), and lines read alone with whether each was cut
 // and its number (0 when nothing can need it). They are kept in chunks that
-// are never moved, each piece whole in one: so the memory is at most the
+// never move their bytes, each piece whole in one: so the memory is at most the
 // held lines' bytes, a few for each piece and one chunk, and it goes with
 // the source, where one growing string would hold up to twice as much.
 class HeldLines {
@@ -161,8 +161,7 @@ class HeldLines {
   // Calls Each(Piece) for each piece held, in order.
   template <class Fn>
   void ForEach(Fn&& Each) const {
-    for (std::size_t C = 0; C < used_; ++C) {
-      const std::string& Chunk = chunks_[C];
+    for (const std::string& Chunk : chunks_) {
       for (std::size_t At = 0; At < Chunk.size();) {
         Head H;
         std::memcpy(&H, Chunk.data() + At, sizeof H);
@@ -179,7 +178,6 @@ class HeldLines {
   void Clear() {
     if (chunks_.size() > 1) chunks_.resize(1);
     if (!chunks_.empty()) chunks_[0].clear();
-    used_ = 0;
     size_ = 0;
   }
   std::size_t Size() const { return size_; }
@@ -196,23 +194,19 @@ class HeldLines {
   };
   void Put(std::string_view B, std::uint8_t Flags, std::size_t Number) {
     const std::size_t Need = sizeof(Head) + B.size();
-    if (used_ == 0 || chunks_[used_ - 1].size() + Need > chunks_[used_ - 1].capacity()) {
-      if (used_ == chunks_.size()) chunks_.emplace_back();
-      std::string& Chunk = chunks_[used_++];
-      Chunk.reserve(std::max(kChunk, Need));
-    }
+    if (chunks_.empty() || chunks_.back().size() + Need > chunks_.back().capacity())
+      chunks_.emplace_back().reserve(std::max(kChunk, Need));
     Head H{};
     H.Number = Number;
     H.Size = static_cast<std::uint32_t>(B.size());
     H.Flags = Flags;
-    std::string& Chunk = chunks_[used_ - 1];
+    std::string& Chunk = chunks_.back();
     Chunk.append(reinterpret_cast<const char*>(&H), sizeof H);
     Chunk.append(B);
     size_ += Need;
   }
-  std::vector<std::string> chunks_;
-  std::size_t used_ = 0;  // chunks_[0, used_) hold pieces
-  std::size_t size_ = 0;
+  std::vector<std::string> chunks_;  // the first one kept, empty, after a Clear
+  std::size_t size_ = 0;             // the bytes of all chunks
 };
 
 // Where the documentation phase is: outside a block; inside one, before the

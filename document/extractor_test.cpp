@@ -14,20 +14,22 @@ namespace {
 struct DocAndCount {
   std::string Doc;
   std::int32_t Count;
+  bool HeldPast;
 };
 
 // The extractor over a source in memory, its documentation file in memory too.
-DocAndCount Extract(const std::string& Source, bool IncPreFace = true, bool GetComments = true) {
+DocAndCount Extract(const std::string& Source, bool IncPreFace = true, bool GetComments = true,
+                    std::size_t HoldLimit = ~std::size_t{0}) {
   TextIn FI(kSourceUnit);
   TextOut FO(kDocUnit, 4096);
   std::string Doc;
   FI.AssignMemory(Source);
   FO.AssignMemory(&Doc);
   TextSink To(FO, DocForm::kDosText);
-  std::int32_t Count = ExtractUnit(FI, To, IncPreFace, GetComments).ThisFuncs;
+  const Extracted E = ExtractUnit(FI, To, IncPreFace, GetComments, HoldLimit);
   FI.Close();
   FO.Close();
-  return {Doc, Count};
+  return {Doc, E.ThisFuncs, E.HeldPast};
 }
 
 const std::string kSeparator = "\r\n" + Rule() + "\r\n\r\n";
@@ -358,17 +360,10 @@ TEST(ExtractUnit, StopsPastTheBytesItMayHold) {
   for (int I = 0; I < 1000; ++I) Lines.push_back("code;");
   const std::string Source = Dos(Lines);
   for (std::size_t Limit : {std::size_t{1000}, std::size_t{100000}}) {
-    TextIn FI(kSourceUnit);
-    TextOut FO(kDocUnit, 4096);
-    std::string Doc;
-    FI.AssignMemory(Source);
-    FO.AssignMemory(&Doc);
-    TextSink To(FO, DocForm::kDosText);
-    const Extracted E = ExtractUnit(FI, To, true, true, Limit);
-    FO.Close();
-    EXPECT_EQ(E.HeldPast, Limit == 1000);
-    if (!E.HeldPast) {
-      EXPECT_EQ(Doc, "UNIT U;\r\n" + kSeparator + Dos({"doc", "*----*)"}));
+    const DocAndCount R = Extract(Source, true, true, Limit);
+    EXPECT_EQ(R.HeldPast, Limit == 1000);
+    if (!R.HeldPast) {
+      EXPECT_EQ(R.Doc, "UNIT U;\r\n" + kSeparator + Dos({"doc", "*----*)"}));
     }
   }
 }

@@ -85,6 +85,13 @@ void PreloadShim(const std::string& Plan) {
   ::setenv("ASAN_OPTIONS", (Asan + ":verify_asan_link_order=0").c_str(), 1);
 }
 
+void LendOneProcessor() {
+  cpu_set_t One;
+  CPU_ZERO(&One);
+  CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &One);
+  if (::sched_setaffinity(0, sizeof One, &One) != 0) ::_exit(123);
+}
+
 void LimitOpenFiles(int Limit) {
   ::close_range(3, ~0u, 0);
   struct rlimit L = {static_cast<rlim_t>(Limit), static_cast<rlim_t>(Limit)};
@@ -125,13 +132,7 @@ RunResult RunToolOnce(const RunOptions& options, std::string* WineErr) {
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(121);
     int null_in = ::open("/dev/null", O_RDONLY);
     if (null_in >= 0) ::dup2(null_in, STDIN_FILENO);
-    if (OneThread()) {
-      // One processor lent: the tool then reads every source itself.
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
-      if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(123);
-    }
+    if (OneThread()) LendOneProcessor();
     if (options.in_child) options.in_child();
     ::execvp(argv[0], argv.data());
     ::_exit(122);

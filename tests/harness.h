@@ -67,6 +67,10 @@ std::string OpenToAll(const TempDir& Dir);
 // Plan as its TREVANT_SHIM (see tests/shim.cpp).
 void PreloadShim(const std::string& Plan);
 
+// In the child: the tool is lent one processor, so that it reads every
+// source itself.
+void LendOneProcessor();
+
 // In the child: descriptors from 3 on closed and the limit on open files set
 // to Limit, so that a run meets the system's shortage of descriptors there.
 void LimitOpenFiles(int Limit);

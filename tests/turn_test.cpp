@@ -6,7 +6,6 @@
 // (tests/shim.cpp); the suite runs each test both ways.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,14 +29,6 @@ std::string LargeUnit() {
   for (int I = 0; I < 20000; ++I) Lines.push_back("PROCEDURE P" + std::to_string(I) + ";");
   Lines.push_back("IMPLEMENTATION");
   return Dos(Lines);
-}
-
-// The tool is lent one processor: it reads every source itself.
-void LendOneProcessor() {
-  cpu_set_t One;
-  CPU_ZERO(&One);
-  CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &One);
-  if (::sched_setaffinity(0, sizeof One, &One) != 0) ::_exit(123);
 }
 
 // Descriptors from 3 on closed, the limit set to Limit, and all but Free of
