@@ -24,7 +24,8 @@ std::string Compared(std::string_view Name, bool Fold) {
 void DocFiles::Collect(const Listing& L, const OsFolder& Root, const FileId& RootId,
                        std::string_view Extension, const std::vector<std::string>* Parents) {
   listing_ = &L;
-  parents_ = Parents != nullptr && !Parents->empty() ? Parents : nullptr;
+  parents_ =
+      Parents != nullptr ? std::span<const std::string>(*Parents) : std::span<const std::string>();
   root_ = &Root;
   root_id_ = RootId;
   fold_ = NamesFoldCase();
@@ -52,10 +53,8 @@ bool DocFiles::Holds(const OsFolder& In, std::string_view Name, OsError* Short) 
                              [](const Entry& E, std::string_view K) { return E.Name < K; });
   for (; At != entries_.end() && At->Name == Key; ++At) {
     const ListedFolder& F = listing_->Folders[At->Folder];
-    std::string WithParents;
-    if (parents_ != nullptr) WithParents.assign((*parents_)[F.Spec]).append(listing_->BelowOf(F));
-    const std::string_view Below =
-        parents_ != nullptr ? std::string_view(WithParents) : listing_->BelowOf(F);
+    std::string Room;
+    const std::string_view Below = DocBelowOf(*listing_, parents_, F, Room);
     if (Below.empty()) {
       if (In.Id() == root_id_) return true;
       continue;

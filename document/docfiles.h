@@ -8,6 +8,7 @@
 #define TREVANT_DOCUMENT_DOCFILES_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ class DocFiles {
   std::vector<Entry> entries_;  // in the order of their names
   const Listing* listing_ = nullptr;
   const OsFolder* root_ = nullptr;
-  const std::vector<std::string>* parents_ = nullptr;
+  std::span<const std::string> parents_;
   FileId root_id_;
   bool fold_ = false;
 };

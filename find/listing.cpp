@@ -419,3 +419,10 @@ OsError SourceFolder::Enter(const Listing& L, std::size_t F) {
   }
   return error_;
 }
+
+std::string_view DocBelowOf(const Listing& L, std::span<const std::string> Parents,
+                            const ListedFolder& F, std::string& Room) {
+  if (Parents.empty()) return L.BelowOf(F);
+  Room.assign(Parents[F.Spec]).append(L.BelowOf(F));
+  return Room;
+}

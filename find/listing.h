@@ -111,6 +111,13 @@ struct Listing {
   }
 };
 
+// The path below the documentation folder where the documentation of the
+// listed folder F goes: F's path below its specification's folder, after
+// Parents[F.Spec] when Parents is not empty (--parents). Room holds it when
+// it is not a part of L's own text.
+std::string_view DocBelowOf(const Listing& L, std::span<const std::string> Parents,
+                            const ListedFolder& F, std::string& Room);
+
 // Adds to L the listing of every specification of Specs, in their order,
 // each used whole; with Recursive, of the folders below its folder too. The
 // specifications of one directory part (as typed) share its folder, opened

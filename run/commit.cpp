@@ -57,12 +57,8 @@ DocWriters Committer::Writers(std::size_t F, std::string_view Name) {
   return W;
 }
 
-// With --parents, the path of the specification's directory part comes first.
 std::string_view Committer::DocBelow(const ListedFolder& F) {
-  const std::string_view Below = run_.Found.BelowOf(F);
-  if (run_.Parents.empty()) return Below;
-  doc_below_.assign(run_.Parents[F.Spec]).append(Below);
-  return doc_below_;
+  return DocBelowOf(run_.Found, run_.Parents, F, doc_below_);
 }
 
 void Committer::StartIn(OsFolder Root, std::string_view Named) {

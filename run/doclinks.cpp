@@ -10,9 +10,10 @@
 void PlaceOf(const Run& R, std::size_t F, std::string_view Name, MarkdownPlace& Where) {
   const ListedFolder& Folder = R.Found.Folders[F];
   const std::string_view Below = R.Found.BelowOf(Folder);
-  std::string DocFolder(R.Options.Output ? R.Options.OutputDir : std::string_view());
+  // The documentation file's folder, as the committer makes it.
+  std::string DocFolder(R.Options.OutputDir), Room;
   if (!DocFolder.empty()) DocFolder.push_back(DirSeparators()[0]);
-  DocFolder.append(Below);
+  DocFolder.append(DocBelowOf(R.Found, R.Parents, Folder, Room));
   std::string Source(R.Found.Specs[Folder.Spec].Dir);
   Source.append(Below).append(Name);
   Where.SourceLink = RelativePath(DocFolder, Source, R.Cwd, DirSeparators());

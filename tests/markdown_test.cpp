@@ -237,6 +237,29 @@ TEST(Markdown, TheIndexOfATreeLinksEveryFileAndHeadingAsRendered) {
   }
 }
 
+// With --parents the files go below the specifications' folders too, into
+// the current folder or below -o: the links of each file and of the index
+// still lead to the sources and the files.
+TEST(Markdown, TheLinksLeadToTheFilesWithParents) {
+  for (const std::string& Out : {std::string(), std::string("doc")}) {
+    TempDir Dir;
+    ASSERT_EQ(::mkdir((Dir / "src").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((Dir / "src/a").c_str(), 0755), 0);
+    WriteFile(Dir / "src/a/X.PAS", kFenced);
+    std::vector<std::string> Args = {"--format=markdown", "--parents", "--index", "src/a/*.PAS"};
+    if (!Out.empty()) Args.insert(Args.begin(), {"-o", Out});
+    RunResult R = RunIn(Dir.path(), Args);
+    ASSERT_EQ(R.exit_code, 0) << R.err;
+    const std::string Top = Out.empty() ? "" : Out + "/";
+    for (const std::string& Md : {Top + "INDEX.md", Top + "src/a/X.md"}) {
+      const std::string Folder = Md.substr(0, Md.rfind('/') + 1);
+      const std::vector<Link> L = Links(Rendered(Dir / Md));
+      EXPECT_FALSE(L.empty()) << Md;
+      for (const Link& K : L) EXPECT_TRUE(Exists(Dir / (Folder + K.File))) << Md << ": " << K.File;
+    }
+  }
+}
+
 // Text in code page 437 is UTF-8 in the Markdown form and in Unix text with
 // --from, said and kept as it is without; DOS text is never converted.
 TEST(Markdown, ACodePageBecomesUtf8WithFrom) {
