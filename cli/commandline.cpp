@@ -97,20 +97,20 @@ bool TakeOption(std::span<const std::string_view> Words, std::size_t& I, Command
     if (W == "--recursive") return C.Recursive = true;
     if (W == "--quiet") return C.Quiet = true;
     if (W == "--strict") return C.Strict = true;
-    if (W.starts_with("--strict=")) {
-      if (W.substr(9) != "notes") return Wrong(C, CommandLine::kBadStrict, W.substr(9));
+    std::string_view Value;
+    if (ValueOf(W, "--strict", Value)) {
+      if (Value != "notes") return Wrong(C, CommandLine::kBadStrict, Value);
       return C.Strict = C.StrictNotes = true;
     }
     if (W == "--includes") return C.Includes = true;
     if (W == "--parents") return C.Parents = true;
     if (W == "--update") return C.Update = true;
-    if (W.starts_with("--deps=")) {
-      if (W.size() == 7 || DirSeparators().find(W.back()) != std::string_view::npos)
+    if (ValueOf(W, "--deps", Value)) {
+      if (Value.empty() || DirSeparators().find(Value.back()) != std::string_view::npos)
         return Wrong(C, CommandLine::kNeedsDepsFile, "--deps");
-      C.DepsFile = W.substr(7);
+      C.DepsFile = Value;
       return true;
     }
-    std::string_view Value;
     if (W == kIncludeDirWord) return TakeIncludeDir(C, W, Next());
     if (ValueOf(W, kIncludeDirWord, Value)) return TakeIncludeDir(C, kIncludeDirWord, Value);
     if (W == kExcludeDirWord) return TakeExcludeDir(C, W, Next());

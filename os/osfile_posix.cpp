@@ -322,8 +322,7 @@ void OsReserveStandardHandles() {
   }
 }
 
-// Waits where standard error has no room yet, as standard output does, so
-// that every line arrives whole; any other failure is dropped.
+// Here a folder's path is as typed; its root is its leading slashes.
 OsFolderPath OsResolveFolderPath(std::string_view Path) {
   OsFolderPath P;
   P.Path.assign(Path);
@@ -331,6 +330,8 @@ OsFolderPath OsResolveFolderPath(std::string_view Path) {
   return P;
 }
 
+// Waits where standard error has no room yet, as standard output does, so
+// that every line arrives whole; any other failure is dropped.
 void OsSayOnStderr(std::string_view Line, bool) {
   std::string Out(Line);
   Out.push_back('\n');

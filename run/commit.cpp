@@ -47,15 +47,7 @@ std::size_t ReadersFor(const Listing& L, DescriptorBudget& Budget) {
 
 }  // namespace
 
-Committer::Committer(Run& R) : run_(R) {
-  if (!R.Options.From.empty()) from_.Open(R.Options.From);
-}
-
-DocWriters Committer::Writers(std::size_t F, std::string_view Name) {
-  DocWriters W{run_.Options.Form, &markdown_, &where_, from_.IsOpen() ? &from_ : nullptr};
-  if (W.Form == DocForm::kMarkdown) PlaceOf(run_, F, Name, where_);
-  return W;
-}
+Committer::Committer(Run& R) : run_(R), writers_(R) {}
 
 std::string_view Committer::DocBelow(const ListedFolder& F) {
   return DocBelowOf(run_.Found, run_.Parents, F, doc_below_);
@@ -430,7 +422,7 @@ Committed Committer::GrabInterface(std::size_t F, std::string_view Name, std::st
           Includes = &includes_;
         }
         Own = ReadSource(
-            sources_.Folder(), Name, FI, FO, Writers(F, Name),
+            sources_.Folder(), Name, FI, FO, writers_.For(F, Name),
             [&](const SourceOutcome& Opened) {
               C.Why =
                   OpenDest(OutFile, Opened.Stamp.Id, MayLeave ? &Opened.Stamp.Modified : nullptr);

@@ -18,7 +18,6 @@
 #include "document/skip.h"
 #include "document/source.h"
 #include "find/listing.h"
-#include "os/codepage.h"
 #include "run/depsfile.h"
 #include "run/destination.h"
 #include "run/doclinks.h"
@@ -54,10 +53,11 @@ class Committer {
 
   // Documents the matches of the run's listing in order (or ends the run
   // with a listing's error at its turn), writes the index when asked, then
-  // prints the total. WildCards
-  // are the words the specifications were given as.
+  // prints the total. WildCards are the words the specifications were given
+  // as.
   void DocumentMatches(std::span<const std::string_view> WildCards);
 
+ private:
   // Writes the documentation file OutFile, in the destination's folder, from
   // the source Name of the listed folder F, as P prepared it when P is set
   // and its source is unchanged.
@@ -70,9 +70,7 @@ class Committer {
   // reader.
   Skip SkipBeforeOpen(std::size_t F, std::string_view Name, std::string_view OutFile);
 
- private:
   void HoldWays();
-  DocWriters Writers(std::size_t F, std::string_view Name);
   void WriteIndex();
   std::string_view DocBelow(const ListedFolder& F);
   void AddRule(std::size_t F, const SourceOutcome& S);
@@ -100,12 +98,8 @@ class Committer {
   // Room for a name as shown and a line for people, kept for the whole run
   // so that a file costs no allocation for them.
   std::string shown_, said_;
-  // The Markdown form's writer and where its links go; the converter of
-  // --from; with --index, what it lists.
-  MarkdownSink markdown_;
-  MarkdownPlace where_;
-  OsCodePage from_;
-  std::vector<IndexEntry> index_;
+  RoleWriters writers_;
+  std::vector<IndexEntry> index_;  // with --index, what it lists
   // The documentation folder's path below the root, with --parents.
   std::string doc_below_;
   // With -u: the documentation file at work was left as it is (its

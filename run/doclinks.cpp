@@ -20,6 +20,16 @@ void PlaceOf(const Run& R, std::size_t F, std::string_view Name, MarkdownPlace& 
   Where.FileName.assign(Name);
 }
 
+RoleWriters::RoleWriters(const Run& R) : run_(R) {
+  if (!R.Options.From.empty()) from_.Open(R.Options.From);
+}
+
+DocWriters RoleWriters::For(std::size_t F, std::string_view Name) {
+  DocWriters W{run_.Options.Form, &markdown_, &where_, from_.IsOpen() ? &from_ : nullptr};
+  if (W.Form == DocForm::kMarkdown) PlaceOf(run_, F, Name, where_);
+  return W;
+}
+
 namespace {
 
 void AppendNumber(std::string& Out, std::size_t N) {

@@ -19,8 +19,7 @@ Prepared::State SourceReader::Prepare(std::size_t I, Prepared& P) {
     includes_.SetPlace(IncludePlaceOf(Found, F, folder_, run_.IncludeDirs, &run_.Docs), &P.Stop);
     Includes = &includes_;
   }
-  DocWriters W{run_.Options.Form, &markdown_, &where_, from_.IsOpen() ? &from_ : nullptr};
-  if (W.Form == DocForm::kMarkdown) PlaceOf(run_, F, Found.Names[I], where_);
+  const DocWriters W = writers_.For(F, Found.Names[I]);
   P.Outcome = ReadSource(
       folder_.Folder(), Found.Names[I], fi_, fo_, W,
       [&](const SourceOutcome&) {

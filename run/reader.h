@@ -9,9 +9,8 @@
 #include <cstddef>
 
 #include "document/includes.h"
-#include "document/markdownsink.h"
 #include "find/listing.h"
-#include "os/codepage.h"
+#include "run/doclinks.h"
 #include "run/readahead.h"
 #include "run/run.h"
 #include "text/textin.h"
@@ -24,8 +23,7 @@ class SourceReader : public Preparer {
   // run's documentation files. It reads only what is fixed before readers
   // start: the listing, the options, the -I folders and the documentation
   // files. Folders: how many folders on the way to includes it holds.
-  SourceReader(const Run& R, std::size_t Folders) : run_(R) {
-    if (!R.Options.From.empty()) from_.Open(R.Options.From);
+  SourceReader(const Run& R, std::size_t Folders) : run_(R), writers_(R) {
     includes_.HoldFolders(Folders);
   }
   Prepared::State Prepare(std::size_t I, Prepared& P) override;
@@ -38,9 +36,7 @@ class SourceReader : public Preparer {
   TextIn fi_{kSourceUnit};
   TextOut fo_{kDocUnit, 4096};
   IncludeReader includes_;
-  MarkdownSink markdown_;
-  MarkdownPlace where_;
-  OsCodePage from_;
+  RoleWriters writers_;
 };
 
 #endif  // TREVANT_RUN_READER_H_
