@@ -2,6 +2,7 @@
 
 #include "cli/help.h"
 #include "lib/parentspath.h"
+#include "lib/stringu.h"
 #include "os/dirlist.h"
 
 namespace {
@@ -185,8 +186,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> Words) {
   // --parents never climbs above the documentation folder.
   if (C.Parents) {
     for (std::string_view S : C.Specs) {
-      const std::size_t Sep = S.find_last_of(DirSeparators());
-      if (Sep != std::string_view::npos && ClimbsUp(S.substr(0, Sep + 1), DirSeparators())) {
+      const std::size_t Dir = DirPartSize(S, DirSeparators());
+      if (Dir != 0 && ClimbsUp(S.substr(0, Dir), DirSeparators())) {
         Wrong(C, CommandLine::kParentsClimb, S);
         return C;
       }

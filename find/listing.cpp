@@ -10,6 +10,7 @@
 
 #include "lib/foldedindex.h"
 #include "lib/namematch.h"
+#include "lib/stringu.h"
 #include "os/processors.h"
 
 namespace {
@@ -297,8 +298,7 @@ void ListMatches(std::span<const std::string_view> Specs, bool Recursive, Descri
   L.Specs.reserve(Base + N);
   if (!Recursive) L.Folders.reserve(L.Folders.size() + N);
   for (std::string_view Spec : Specs) {
-    std::size_t Cut = Spec.find_last_of(DirSeparators());
-    std::size_t NameAt = Cut == std::string_view::npos ? 0 : Cut + 1;
+    const std::size_t NameAt = DirPartSize(Spec, DirSeparators());
     ListedSpec& S = L.Specs.emplace_back();
     S.Dir = Spec.substr(0, NameAt);
     S.Pattern = Spec.substr(NameAt);

@@ -57,4 +57,11 @@ inline bool EqualsFolded(std::string_view A, std::string_view B) {
   return true;
 }
 
+// The length of Path's directory part: up to and with its last separator,
+// one of Seps; 0 when it has none. The rest is its name.
+inline std::size_t DirPartSize(std::string_view Path, std::string_view Seps) {
+  const std::size_t Cut = Path.find_last_of(Seps);
+  return Cut == std::string_view::npos ? 0 : Cut + 1;
+}
+
 #endif  // TREVANT_LIB_STRINGU_H_

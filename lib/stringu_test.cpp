@@ -82,3 +82,11 @@ TEST(KeywordTests, CompareInUpperCaseWithoutBuildingStrings) {
   EXPECT_FALSE(StartsUpper("(*", "(*-"));
   EXPECT_FALSE(EqualsUpper("\xE9NTERFACE", "INTERFACE"));
 }
+
+TEST(DirPartSize, EndsAfterTheLastSeparator) {
+  const struct {
+    std::string_view Path;
+    std::size_t Size;
+  } Cases[] = {{"", 0}, {"a.pas", 0}, {"src/a.pas", 4}, {"src\\b/a", 6}, {"src/", 4}, {"/", 1}};
+  for (const auto& C : Cases) EXPECT_EQ(DirPartSize(C.Path, "\\/"), C.Size) << C.Path;
+}

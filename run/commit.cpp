@@ -211,8 +211,7 @@ Skip Committer::WriteRunFile(const OsFolder& In, std::string_view Name, std::str
 // The file of --deps, in the folder its name gives (which is not made).
 void Committer::WriteDeps() {
   const std::string_view Path = run_.Options.DepsFile;
-  const std::size_t Cut = Path.find_last_of(DirSeparators());
-  const std::string_view Dir = Cut == std::string_view::npos ? "" : Path.substr(0, Cut + 1);
+  const std::string_view Dir = Path.substr(0, DirPartSize(Path, DirSeparators()));
   const std::string_view Name = Path.substr(Dir.size());
   run_.Place.Source.clear();
   run_.Place.Dest.assign(Path);
@@ -477,9 +476,9 @@ void Committer::WriteIndex() {
     Folder = doc_prefix_;
     Name = "INDEX.md";
   } else {
-    const std::size_t Cut = Named.find_last_of(DirSeparators());
-    Folder.assign(Cut == std::string_view::npos ? std::string_view() : Named.substr(0, Cut + 1));
-    Name.assign(Cut == std::string_view::npos ? Named : Named.substr(Cut + 1));
+    const std::size_t Dir = DirPartSize(Named, DirSeparators());
+    Folder.assign(Named.substr(0, Dir));
+    Name.assign(Named.substr(Dir));
   }
   R.Place.Dest.assign(Folder).append(Name);
   // A name given is the user's path, from the current folder.
