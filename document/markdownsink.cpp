@@ -86,10 +86,10 @@ void MarkdownSink::Add(std::string_view Bytes) {
   }
 }
 
-void MarkdownSink::Lines(std::string_view Run, LineEnds Ends) {
+void MarkdownSink::Lines(std::string_view Run, LineEnds) {
   if (in_interface_ || in_block_) {
-    if (Ends == LineEnds::kUnix) return Add(Run);
-    // Read as DOS text: each CR LF loses its CR, as in Unix text.
+    // Each CR LF loses its CR, in DOS text or in Unix text (a line of it
+    // read alone loses it too): a lone LF stays.
     while (!Run.empty()) {
       std::size_t E = Run.find("\r\n");
       if (E == std::string_view::npos) return Add(Run);

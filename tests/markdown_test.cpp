@@ -191,6 +191,22 @@ TEST(Markdown, HoldsTheTextFormsInterfaceAndBlocksUnderHeadings) {
   for (const Link& K : L) EXPECT_TRUE(Exists(Dir / K.File)) << K.File;
 }
 
+// A Unix text source with a few CR LF lines: each loses its CR, as in Unix
+// text, however the lines are read.
+TEST(Markdown, ACrLfInUnixTextLosesItsCr) {
+  TempDir Dir;
+  WriteFile(Dir / "M.PAS",
+            "unit M;\ninterface\nA;\r\nB;\nC;\nimplementation\n(*- H\nx\r\ny\nz\n-*)\n");
+  RunResult R = RunIn(Dir.path(), {"--format=markdown", "M.PAS"});
+  ASSERT_EQ(R.exit_code, 0) << R.err;
+  EXPECT_EQ(ReadFile(Dir / "M.md").find('\r'), std::string::npos);
+  const std::string Html = Rendered(Dir / "M.md");
+  EXPECT_EQ(Inside(Html, "<pre><code class=\"language-pascal\">", "</code></pre>"),
+            std::vector<std::string>{"unit M;\nA;\nB;\nC;\n"});
+  EXPECT_EQ(Inside(Html, "<pre><code class=\"language-text\">", "</code></pre>"),
+            std::vector<std::string>{"x\ny\nz\n"});
+}
+
 // Over a tree with -o, every link of every file and of the index leads to a
 // file that exists, and the index's anchors are the ids of the headings as
 // rendered, repeats numbered; a file skipped is not listed.
