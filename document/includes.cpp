@@ -344,9 +344,9 @@ std::string_view IncludeReader::TakeLinesNotLedBy(const WatchedBytes& Leads) {
         N += Taken;
         R.remove_prefix(Taken);
       }
-      given_ = L.Rest.substr(0, N);
+      const std::string_view Given = L.Rest.substr(0, N);
       L.Rest.remove_prefix(N);
-      return given_;
+      return Given;
     }
     std::string_view Run = L.In->TakeLinesNotLedBy(Leads);
     if (Run.empty()) {
@@ -358,16 +358,17 @@ std::string_view IncludeReader::TakeLinesNotLedBy(const WatchedBytes& Leads) {
     }
     std::size_t D = FirstDirective(Run, Ends);
     if (D != kNone) L.Rest = Run.substr(D);
-    given_ = Run.substr(0, D);
-    return given_;
+    return Run.substr(0, D);
   }
 }
 
-// The run handed out last ends where Rest begins, or Rest is empty: the
-// bytes given back are still in the level's buffer, untouched since.
+// The run handed out last and Rest after it are the tail of the run the
+// level's reader handed out last, untouched since: the reader gives them
+// back, and finds the directives among them again as it hands them out.
 void IncludeReader::GiveBack(std::size_t Bytes) {
   Level& L = levels_.back();
-  L.Rest = std::string_view(given_.data() + given_.size() - Bytes, Bytes + L.Rest.size());
+  L.In->GiveBack(Bytes + L.Rest.size());
+  L.Rest = {};
 }
 
 void IncludeReader::SkipLinesNotLedBy(const WatchedBytes& Leads) {

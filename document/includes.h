@@ -173,7 +173,6 @@ class IncludeReader {
   std::string_view line_;
   bool have_line_ = false, line_cut_ = false;
   std::string ended_at_;
-  std::string_view given_;  // the run handed out last
 };
 
 #endif  // TREVANT_DOCUMENT_INCLUDES_H_

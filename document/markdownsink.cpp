@@ -151,7 +151,7 @@ bool MarkdownSink::Finish(std::int32_t Funcs, DocTitles& Titles) {
   std::string_view Name = UnitNameOf(interface_);
   Titles.Unit.assign(Name.empty() ? std::string_view(where_->FileName) : Name);
   Titles.Blocks.swap(titles_);
-  std::string& Head = converted_;
+  std::string& Head = head_;
   Head.assign("# ");
   AppendMarkdownText(Head, Titles.Unit);
   Head.append("\n\nSource: [");
@@ -170,5 +170,6 @@ bool MarkdownSink::Finish(std::int32_t Funcs, DocTitles& Titles) {
   Head.append(Fence, '`').push_back('\n');
   fo_->Write(Head);
   fo_->Write(body_);
-  return IsWholeUtf8(interface_) && IsWholeUtf8(body_) && IsWholeUtf8(Titles.Unit);
+  return from_ != nullptr ||
+         (IsWholeUtf8(interface_) && IsWholeUtf8(body_) && IsWholeUtf8(Titles.Unit));
 }

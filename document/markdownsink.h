@@ -47,7 +47,8 @@ class MarkdownSink {
   void End();
 
   // Writes the file, with Funcs the source's marker lines, and gives its
-  // titles; false when the text written is not UTF-8 throughout.
+  // titles; false when, without a code page, the text written is not UTF-8
+  // throughout (converted from one, it is).
   bool Finish(std::int32_t Funcs, DocTitles& Titles);
 
  private:
@@ -60,7 +61,7 @@ class MarkdownSink {
   std::string interface_;  // the heading and interface text, LF lines
   std::string block_;      // the lines of the block at work
   std::string body_;       // the blocks written so far, under their headings
-  std::string converted_;  // a line on its way to UTF-8
+  std::string head_;       // the file's text before and after its interface
   std::string heading_;    // the block's heading, when its opening line gives one
   std::size_t line_ = 0;   // the block's first line in the source
   std::size_t blocks_ = 0;

@@ -82,7 +82,7 @@ SourceOutcome ReadSource(const OsFolder& In, std::string_view Name, TextIn& FI, 
       Out.Facts = FI.Facts();
     }
     if (Out.Begun && Markdown) {
-      Out.NotUtf8 = !W.Markdown->Finish(Out.Extract.ThisFuncs, Out.Titles) && W.From == nullptr;
+      Out.NotUtf8 = !W.Markdown->Finish(Out.Extract.ThisFuncs, Out.Titles);
     } else {
       Out.NotUtf8 = Text.NotUtf8();
     }

@@ -51,8 +51,6 @@ class DescriptorBudget {
   // As many readers as lent, up to Wanted.
   std::size_t LendReaders(std::size_t Wanted);
 
-  std::size_t Left() const { return left_; }
-
  private:
   bool Lend(std::size_t N);
 
