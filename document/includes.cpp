@@ -70,10 +70,28 @@ std::size_t FirstDirective(std::string_view Run, LineEnds Ends) {
   return kNone;
 }
 
-// A look at Path below folder Base of P (Below: the source's folder there,
-// with '/'): what is there; *Holder points to the folder of its name: the
-// role's own held folder, one of Held (entered now and held there, with
-// Keep), or Into, entered for this look.
+// The folder of the name of Path below folder Base of P (Below: the
+// source's folder there, with '/'), in *Holder: the role's own held folder,
+// one of Held (entered now and held there, with Keep), or Into, entered now.
+OsError EnterFolderOf(const IncludePlace& P, std::string_view Below, std::uint32_t Base,
+                      std::string_view Path, OsFolder& Into, const OsFolder*& Holder,
+                      HeldFolders& Held, bool Keep) {
+  const OsFolder& From = Base == 0 ? *P.Root : (*P.Dirs)[Base - 1];
+  const std::string_view Folders = FolderOfPath(Path);
+  if (Base == 0 && Folders == Below) {
+    Holder = P.SourceFolder;
+    return {};
+  }
+  if (Folders.empty()) {
+    Holder = &From;
+    return {};
+  }
+  // The folders of an include's path are written with '/' on every system.
+  return Held.Open(From, Folders, '/', Keep, Into, Holder);
+}
+
+// A look at Path below folder Base of P: what is there; *Holder points to
+// the folder of its name (see EnterFolderOf).
 // A documentation file of the run is told by its name and folder before
 // the name is looked at, and, for the committer, by the identity the look
 // gives. Short is set to an error that is the system's want of descriptors
@@ -81,18 +99,9 @@ std::size_t FirstDirective(std::string_view Run, LineEnds Ends) {
 IncludeLook::What LookAt(const IncludePlace& P, std::string_view Below, std::uint32_t Base,
                          std::string_view Path, FileStamp& Stamp, OsError& Short, OsFolder& Into,
                          const OsFolder*& Holder, HeldFolders& Held, bool Keep) {
-  const OsFolder& From = Base == 0 ? *P.Root : (*P.Dirs)[Base - 1];
-  std::string_view Folders = FolderOfPath(Path);
-  if (Base == 0 && Folders == Below) {
-    Holder = P.SourceFolder;
-  } else if (Folders.empty()) {
-    Holder = &From;
-  } else {
-    // The folders of an include's path are written with '/' on every system.
-    if (OsError E = Held.Open(From, Folders, '/', Keep, Into, Holder)) {
-      if (!Short && OsIsShortOfResources(E)) Short = E;
-      return E.System == kNotAFolder ? IncludeLook::kLinkOnWay : IncludeLook::kNoFolder;
-    }
+  if (OsError E = EnterFolderOf(P, Below, Base, Path, Into, Holder, Held, Keep)) {
+    if (!Short && OsIsShortOfResources(E)) Short = E;
+    return E.System == kNotAFolder ? IncludeLook::kLinkOnWay : IncludeLook::kNoFolder;
   }
   if (P.Docs != nullptr && P.Docs->Holds(*Holder, NameOfPath(Path), &Short))
     return IncludeLook::kDocument;
@@ -154,12 +163,9 @@ bool IncludeReader::Unchanged(const IncludePlace& P, const IncludeReport& R) {
 void IncludeReader::Remember(const IncludePlace& P, const IncludeReport& R) {
   const std::string Below = WithSlashes(P.Below);
   for (const IncludeLook& L : R.Looks) {
-    std::string_view Folders = FolderOfPath(L.Path);
-    if (Folders.empty() || (L.Base == 0 && Folders == Below)) continue;
-    const OsFolder& From = L.Base == 0 ? *P.Root : (*P.Dirs)[L.Base - 1];
     OsFolder Into;
     const OsFolder* Holder = nullptr;
-    (void)held_.Open(From, Folders, '/', true, Into, Holder);
+    (void)EnterFolderOf(P, Below, L.Base, L.Path, Into, Holder, held_, true);
   }
 }
 
