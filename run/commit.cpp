@@ -175,24 +175,23 @@ bool Committer::HoldsAlready(const OsFolder& In, std::string_view Name, const Fi
   return Have == Want.size() && std::string_view(shown_).substr(0, Have) == Want;
 }
 
-// Writes Text into the file Name of In, shown as run_.Place.Dest, as a
-// documentation file is written: created, or opened over a name taken only
-// when it is the very file looked at, a file this run may write and no
-// source of the run. With Keep, a file that holds Text already is left as
-// it is. Gives the skip when there is one, nothing written.
-Skip Committer::WriteRunFile(const OsFolder& In, std::string_view Name, std::string_view Text,
-                             bool Keep) {
+// Opens FO on the file Name of In, shown as run_.Place.Dest, to write it: a
+// new name is created at once; a name that exists is looked at, and Look,
+// given what it leads to, may skip it or leave it as it is; otherwise the
+// very file looked at is opened over. From the create (which may open a file
+// there to write it over) until the file is closed, a break says that the
+// file is incomplete: the line is set first, since a break may come the
+// moment the create returns, and it is cleared when no file is opened.
+template <class LookFn>
+Committer::Taken Committer::CreateOrOver(const OsFolder& In, std::string_view Name, LookFn&& Look) {
   OsSetBreakNote(BreakLine(run_.Place.Dest, said_), run_.Options.Text == LineEnds::kUnix);
   OsOpenedFile D = OsCreateNew(In, Name);
   if (D.Taken) {
-    NameInfo I = OsLookUp(In, Name);
-    Skip K = ExistingSkip(run_.Guard, I, nullptr);
-    if (K == Skip::kNone && IsSourceOfRun(In.Id(), Name)) K = Skip::kSource;
-    const bool Same = K == Skip::kNone && Keep && I.Kind == NameKind::kRegular && !I.Link &&
-                      I.Stamp.Size == Text.size() && HoldsAlready(In, Name, I.Stamp.Id, Text);
-    if (K != Skip::kNone || Same) {
+    const NameInfo I = OsLookUp(In, Name);
+    const Taken T = Look(I);
+    if (T.Why != Skip::kNone || T.Leave) {
       OsClearBreakNote();
-      return K;
+      return T;
     }
     D = OsCreateOver(In, Name, I.Stamp.Id);
   }
@@ -202,6 +201,24 @@ Skip Committer::WriteRunFile(const OsFolder& In, std::string_view Name, std::str
   }
   run_.Guard.Written.Add(D.Stamp.Id);
   FO.Open(std::move(D.File), D.Stamp.Size);
+  return {};
+}
+
+// Writes Text into the file Name of In, shown as run_.Place.Dest, as a
+// documentation file is written: created, or opened over a name taken only
+// when it is the very file looked at, a file this run may write and no
+// source of the run. With Keep, a file that holds Text already is left as
+// it is. Gives the skip when there is one, nothing written.
+Skip Committer::WriteRunFile(const OsFolder& In, std::string_view Name, std::string_view Text,
+                             bool Keep) {
+  const Taken T = CreateOrOver(In, Name, [&](const NameInfo& I) {
+    Taken A{ExistingSkip(run_.Guard, I, nullptr)};
+    if (A.Why == Skip::kNone && IsSourceOfRun(In.Id(), Name)) A.Why = Skip::kSource;
+    A.Leave = A.Why == Skip::kNone && Keep && I.Kind == NameKind::kRegular && !I.Link &&
+              I.Stamp.Size == Text.size() && HoldsAlready(In, Name, I.Stamp.Id, Text);
+    return A;
+  });
+  if (T.Why != Skip::kNone || T.Leave) return T.Why;
   FO.Write(Text);
   FO.Close();
   OsClearBreakNote();
@@ -293,46 +310,29 @@ void Committer::DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip
   if (R.Options.StrictNotes) R.NotDone += R.Notes.Total() - Before;
 }
 
-// Folders are made only for a file that will be written; a new name is
-// created at once; only a name that exists is looked at, and opened over
-// only when it is the very file looked at. With -u, when NotBefore is set, a
-// regular file there whose contents are not older than NotBefore is left as
-// it is: what the source gives goes nowhere.
+// Folders are made only for a file that will be written; the file is opened
+// as CreateOrOver opens it. With -u, when NotBefore is set, a regular file
+// there whose contents are not older than NotBefore is left as it is: what
+// the source gives goes nowhere.
 Skip Committer::OpenDest(std::string_view OutFile, const FileId& Source,
                          const std::int64_t* NotBefore) {
   left_ = false;
   if (!dest_.Entered()) {
     if (Skip K = dest_.Make(); K != Skip::kNone) return K;
   }
-  // From the create (which may open a file there to write it over) until the
-  // file is closed, a break says that the file is incomplete: the line is set
-  // first, since a break may come the moment the create returns.
-  OsSetBreakNote(BreakLine(run_.Place.Dest, said_), run_.Options.Text == LineEnds::kUnix);
-  OsOpenedFile D = OsCreateNew(dest_.Folder(), OutFile);
-  if (D.Taken) {
-    NameInfo I = OsLookUp(dest_.Folder(), OutFile);
-    if (Skip K = ExistingSkip(run_.Guard, I, &Source); K != Skip::kNone) {
-      OsClearBreakNote();
-      return K;
-    }
-    if (NotBefore != nullptr && run_.Options.Update && I.Kind == NameKind::kRegular && !I.Link &&
-        I.Stamp.Modified >= *NotBefore) {
-      OsClearBreakNote();
-      left_ = true;
+  const Taken T = CreateOrOver(dest_.Folder(), OutFile, [&](const NameInfo& I) {
+    Taken A{ExistingSkip(run_.Guard, I, &Source)};
+    A.Leave = A.Why == Skip::kNone && NotBefore != nullptr && run_.Options.Update &&
+              I.Kind == NameKind::kRegular && !I.Link && I.Stamp.Modified >= *NotBefore;
+    if (A.Leave) {
       left_id_ = I.Stamp.Id;
       left_modified_ = I.Stamp.Modified;
-      FO.AssignNowhere();
-      return Skip::kNone;
     }
-    D = OsCreateOver(dest_.Folder(), OutFile, I.Stamp.Id);
-  }
-  if (D.Error) {
-    OsClearBreakNote();
-    Fail(D.Error, kDocUnit, kOpCreate);
-  }
-  run_.Guard.Written.Add(D.Stamp.Id);
-  FO.Open(std::move(D.File), D.Stamp.Size);
-  return Skip::kNone;
+    return A;
+  });
+  left_ = T.Leave;
+  if (left_) FO.AssignNowhere();
+  return T.Why;
 }
 
 // A destination that must not be written is reported as such even when its

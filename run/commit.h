@@ -78,6 +78,14 @@ class Committer {
   bool IsSourceOfRun(const FileId& Id, std::string_view Name) const;
   bool HoldsAlready(const OsFolder& In, std::string_view Name, const FileId& Id,
                     std::string_view Want);
+  // What a look at a name that is taken says: a skip, or to leave the file
+  // as it is; neither, to open it over.
+  struct Taken {
+    Skip Why = Skip::kNone;
+    bool Leave = false;
+  };
+  template <class LookFn>
+  Taken CreateOrOver(const OsFolder& In, std::string_view Name, LookFn&& Look);
   Skip WriteRunFile(const OsFolder& In, std::string_view Name, std::string_view Text, bool Keep);
   void DocumentOne(ReadAhead& Ahead, std::size_t F, std::size_t I, Skip FolderSkip);
   Skip OpenDest(std::string_view OutFile, const FileId& Source, const std::int64_t* NotBefore);
